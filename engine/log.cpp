@@ -1,0 +1,62 @@
+#include "engine/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::function<void(const LogLine&)>& sink() {
+  static std::function<void(const LogLine&)> s;
+  return s;
+}
+bool g_quiet = false;
+
+std::string vformat(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n <= 0) return std::string();
+  std::vector<char> buf(static_cast<size_t>(n) + 1);
+  std::vsnprintf(buf.data(), buf.size(), format, args);
+  return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+void emit(int priority, const char* tag, std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  if (!g_quiet) {
+    if (tag && *tag) {
+      std::fprintf(stderr, "%s: %s\n", tag, text.c_str());
+    } else {
+      std::fprintf(stderr, "%s\n", text.c_str());
+    }
+  }
+  if (sink()) sink()(LogLine{priority, tag ? tag : "", std::move(text)});
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat(format, args);
+  va_end(args);
+  emit(kLogDebug, "", std::move(text));
+}
+
+int androidLog(int priority, const char* tag, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat(format, args);
+  va_end(args);
+  int n = static_cast<int>(text.size());
+  emit(priority, tag, std::move(text));
+  return n;
+}
+
+void setLogSink(std::function<void(const LogLine&)> s) { sink() = std::move(s); }
+void setLogQuiet(bool quiet) { g_quiet = quiet; }
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// What nodes draw into. Nodes emit textured quads in window coordinates; the
+// GL renderer batches them (one draw call per run of the same texture and
+// blend mode). Tests can use a recording context without any GL.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/types.h"
+
+namespace engine {
+
+class Texture;
+
+struct Vertex {
+  float x = 0.f, y = 0.f;  // window pixels
+  float u = 0.f, v = 0.f;  // texture coordinates, v = 0 at the top row of the image
+  uint8_t r = 255, g = 255, b = 255, a = 255;  // premultiplied colour
+};
+
+enum class BlendMode {
+  Normal,    // premultiplied alpha: ONE, ONE_MINUS_SRC_ALPHA
+  Additive,  // ONE, ONE
+};
+
+class RenderContext {
+ public:
+  virtual ~RenderContext() = default;
+  virtual void beginFrame(const Size& windowSize) = 0;
+  // Vertices in the order lower-left, lower-right, upper-right, upper-left.
+  // A null texture draws the vertex colours alone.
+  virtual void drawQuad(Texture* texture, const Vertex quad[4], BlendMode blend) = 0;
+  // Many quads of one texture and blend mode at once (particles).
+  virtual void drawQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend) {
+    for (int i = 0; i < quadCount; ++i) drawQuad(texture, quads + 4 * i, blend);
+  }
+  // Clip to a window rectangle, intersected with the enclosing one.
+  virtual void pushScissor(const Rect& windowRect) = 0;
+  virtual void popScissor() = 0;
+  virtual void endFrame() = 0;
+  // After a lost GL context: recreate shaders and upload every texture again.
+  virtual void reloadResources() {}
+  // Per-frame statistics of the last finished frame.
+  virtual int lastFrameDrawCalls() const { return 0; }
+};
+
+// Builds one quad for an axis-aligned rectangle in local space under `world`.
+// (u0, v0) is the texture coordinate of the rectangle's upper-left corner,
+// (u1, v1) of its lower-right one.
+void makeQuad(Vertex out[4], const AffineTransform& world, const Rect& local, float u0, float v0,
+              float u1, float v1, const Color4B& premultipliedColour);
+
+// Premultiplies a colour with an opacity (0..255).
+Color4B premultiply(const Color3B& colour, uint8_t opacity);
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+# Shared by scripts/test and scripts/run: installs what a fresh Debian machine
+# lacks, then configures and builds one build folder.
+
+ZENDARA_PACKAGES=(
+  build-essential cmake pkg-config git
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libfreetype-dev libpng-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  libsdl2-dev libsdl2-mixer-dev
+  fonts-noto-cjk fonts-aoyagi-kouzan-t
+  openjdk-17-jdk-headless
+  libcairo2-dev libpango1.0-dev libmp3lame-dev
+)
+
+zendara_install_missing() {
+  local missing=()
+  local p
+  for p in "${ZENDARA_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+zendara_java_home() {
+  if [ -z "${JAVA_HOME:-}" ] && command -v javac >/dev/null 2>&1; then
+    JAVA_HOME="$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")"
+    export JAVA_HOME
+  fi
+}
+
+zendara_jobs() {
+  local n
+  n="$(nproc 2>/dev/null || echo 2)"
+  [ "$n" -gt 8 ] && n=8
+  echo "$n"
+}
+
+# zendara_build DIR BUILD_TYPE [cmake options...]
+zendara_build() {
+  local dir="$1" type="$2"
+  shift 2
+  zendara_java_home
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@"
+  cmake --build "$dir" -j "$(zendara_jobs)"
+}

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/headless/harness.h"
+
+using namespace engine;
+
+namespace {
+
+struct Listener : Ref {
+  std::vector<std::string> got;
+  void onPing(Ref*) { got.push_back("ping"); }
+};
+
+TEST(Notifications, ObserversRemovedDuringAPostAreNotCalledAfterwards) {
+  harness::Harness h;
+  NotificationCenter& nc = h.notifications();
+  RefPtr<Listener> a(new Listener), b(new Listener);
+  a->release();
+  b->release();
+  nc.addObserver(a.get(), [&](Ref*) {
+    a->got.push_back("ping");
+    nc.removeObserver(b.get(), "Ping");  // b would be next
+    nc.addObserver(a.get(), &Listener::onPing, "Pong");
+  }, "Ping");
+  nc.addObserver(b.get(), &Listener::onPing, "Ping");
+  nc.postNotification("Ping");
+  EXPECT_EQ(a->got.size(), 1u);
+  EXPECT_TRUE(b->got.empty());
+  nc.postNotification("Pong");
+  EXPECT_EQ(a->got.size(), 2u);
+  EXPECT_EQ(nc.removeAllObservers(a.get()), 2);
+  nc.postNotification("Ping");
+  EXPECT_EQ(a->got.size(), 2u);
+  EXPECT_EQ(nc.postedNames(), (std::vector<std::string>{"Ping", "Pong", "Ping"}));
+}
+
+TEST(Settings, IntegersAndFloatsSurviveANewStoreInstance) {
+  harness::Harness h;
+  h.store().setIntegerForKey("H_KEY_0003", 1);
+  h.store().setIntegerForKey("neg", -42);
+  h.store().setFloatForKey("highscore1", 9999.999f);
+  h.store().setFloatForKey("highscore2", 45.678f);
+  ASSERT_TRUE(h.store().flush());
+  h.reopenStore();
+  EXPECT_EQ(h.store().getIntegerForKey("H_KEY_0003", 0), 1);
+  EXPECT_EQ(h.store().getIntegerForKey("neg", 0), -42);
+  EXPECT_EQ(h.store().getFloatForKey("highscore1", 0.f), 9999.999f);
+  EXPECT_EQ(h.store().getFloatForKey("highscore2", 0.f), 45.678f);
+  EXPECT_EQ(h.store().getIntegerForKey("absent", 5), 5);
+  EXPECT_EQ(h.store().getFloatForKey("absent", 9999.999f), 9999.999f);
+}
+
+TEST(Settings, FlushInterruptedBeforeTheRenameLeavesTheOldFileReadable) {
+  harness::Harness h;
+  h.store().setIntegerForKey("k", 1);
+  ASSERT_TRUE(h.store().flush());
+  h.store().setIntegerForKey("k", 2);
+  h.store().failNextFlushBeforeRename();
+  EXPECT_FALSE(h.store().flush());
+  h.reopenStore();
+  EXPECT_EQ(h.store().getIntegerForKey("k", 0), 1);
+  EXPECT_TRUE(h.store().keptAsidePath().empty());
+}
+
+TEST(Settings, UnreadableFileIsKeptAsideAndTheStoreStartsFromDefaults) {
+  harness::Harness h;
+  std::string path = h.store().filePath();
+  {
+    std::ofstream out(path);
+    out << "\x01garbage that is no settings file\n";
+  }
+  h.reopenStore();
+  EXPECT_EQ(h.store().getIntegerForKey("sound_on_flg", 1), 1);
+  ASSERT_FALSE(h.store().keptAsidePath().empty());
+  std::ifstream kept(h.store().keptAsidePath());
+  std::string first;
+  std::getline(kept, first);
+  EXPECT_EQ(first, "\x01garbage that is no settings file");
+  EXPECT_EQ(h.countLogged("could not be read"), 1);
+  // Writing afterwards works and does not touch the kept copy.
+  h.store().setIntegerForKey("x", 3);
+  EXPECT_TRUE(h.store().flush());
+  h.reopenStore();
+  EXPECT_EQ(h.store().getIntegerForKey("x", 0), 3);
+}
+
+TEST(Audio, RecordingBackendSeesEveryCall) {
+  harness::Harness h;
+  auto* a = AudioEngine::getInstance();
+  a->setBackgroundMusicVolume(0.5f);
+  a->preloadBackgroundMusic("1384.mp3");
+  a->playBackgroundMusic("1384.mp3", true);
+  a->playEffect("bt1.mp3");
+  a->end();
+  EXPECT_EQ(h.audio().calls(),
+            (std::vector<std::string>{"setBackgroundMusicVolume 0.50",
+                                      "preloadBackgroundMusic 1384.mp3",
+                                      "playBackgroundMusic 1384.mp3 loop", "playEffect bt1.mp3",
+                                      "end"}));
+  EXPECT_FALSE(a->isBackgroundMusicPlaying());
+}
+
+TEST(Platform, SleepsAreRecordedNotBlocking) {
+  harness::Harness h;
+  platform::sleepSeconds(1);
+  EXPECT_EQ(h.sleeps(), (std::vector<unsigned>{1}));
+}
+
+TEST(Platform, MissingAssetIsReportedOnceByName) {
+  harness::Harness h;
+  EXPECT_FALSE(Assets::exists("no_such_picture.png"));
+  EXPECT_TRUE(Assets::reportMissing("no_such_picture.png"));
+  EXPECT_FALSE(Assets::reportMissing("no_such_picture.png"));
+  EXPECT_EQ(h.countLogged("no_such_picture.png"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "platform/headless/harness.h"
+
+using namespace engine;
+
+namespace {
+
+// A layer that records the touches it is asked about.
+struct Recorder : Layer {
+  std::string name;
+  std::vector<std::string>* log = nullptr;
+  bool claim = true;
+  std::function<void()> onBegan;
+  static Recorder* make(const std::string& n, std::vector<std::string>* l, int priority,
+                        bool swallow, bool claim = true) {
+    auto* r = new Recorder();
+    r->init();
+    r->name = n;
+    r->log = l;
+    r->claim = claim;
+    r->setTouchPriority(priority);
+    r->setSwallowsTouches(swallow);
+    r->setTouchEnabled(true);
+    r->autorelease();
+    return r;
+  }
+  bool ccTouchBegan(Touch*, Event*) override {
+    log->push_back(name + ":began");
+    if (onBegan) onBegan();
+    return claim;
+  }
+  void ccTouchEnded(Touch*, Event*) override { log->push_back(name + ":ended"); }
+};
+
+TEST(TouchDispatch, EqualPrioritiesAskTheLastRegisteredFirstAndSwallowingStopsTheSearch) {
+  harness::Harness h;
+  Scene* scene = Scene::create();
+  std::vector<std::string> log;
+  scene->addChild(Recorder::make("first", &log, 0, false));
+  scene->addChild(Recorder::make("second", &log, 0, false));
+  scene->addChild(Recorder::make("swallower", &log, 0, true));
+  scene->addChild(Recorder::make("early", &log, -5, false));
+  h.runScene(scene);
+  h.tap(10, 10);
+  EXPECT_EQ(log, (std::vector<std::string>{"early:began", "swallower:began", "early:ended",
+                                           "swallower:ended"}));
+}
+
+TEST(TouchDispatch, NonClaimingHandlerIsSkippedAndClaimersGetTheEnd) {
+  harness::Harness h;
+  Scene* scene = Scene::create();
+  std::vector<std::string> log;
+  scene->addChild(Recorder::make("claims", &log, 0, false));
+  scene->addChild(Recorder::make("ignores", &log, 0, false, false));
+  h.runScene(scene);
+  h.tap(1, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"ignores:began", "claims:began", "claims:ended"}));
+}
+
+TEST(TouchDispatch, InvisibleNodesTakeNoTouches) {
+  harness::Harness h;
+  Scene* scene = Scene::create();
+  std::vector<std::string> log;
+  Node* hidden = Node::create();
+  hidden->setVisible(false);
+  hidden->addChild(Recorder::make("hidden", &log, 0, true));
+  scene->addChild(hidden);
+  scene->addChild(Recorder::make("shown", &log, 1, true));
+  h.runScene(scene);
+  h.tap(1, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"shown:began", "shown:ended"}));
+}
+
+TEST(TouchDispatch, HandlerRemovingItselfAndAnotherDuringDispatchIsSafe) {
+  harness::Harness h;
+  Scene* scene = Scene::create();
+  std::vector<std::string> log;
+  Recorder* later = Recorder::make("later", &log, 10, false);
+  Recorder* dialog = Recorder::make("dialog", &log, 0, false);
+  dialog->onBegan = [dialog, later] {
+    later->removeFromParent();
+    dialog->removeFromParent();
+    dialog->name = "dialog-after-removal";  // still alive until the frame ends
+  };
+  scene->addChild(dialog);
+  scene->addChild(later);
+  h.runScene(scene);
+  h.tap(1, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"dialog:began"}));
+  h.step();
+  h.tap(1, 1);
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(h.director().getTouchDispatcher()->delegateCount(), 0);
+}
+
+TEST(TouchDispatch, BackKeyGoesToTheLayerWithKeysEnabled) {
+  harness::Harness h;
+  struct KeyLayer : Layer {
+    int backs = 0;
+    void keyBackClicked() override { ++backs; }
+  };
+  auto* l = new KeyLayer();
+  l->init();
+  l->autorelease();
+  l->setKeypadEnabled(true);
+  Scene* scene = Scene::create();
+  scene->addChild(l);
+  h.runScene(scene);
+  h.backKey();
+  EXPECT_EQ(l->backs, 1);
+}
+
+}  // namespace

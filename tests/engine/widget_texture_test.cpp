@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/headless/harness.h"
+#include "tests/engine/widget_fixtures.h"
+
+using namespace engine;
+using widgettest::PictureFolder;
+
+namespace {
+
+TEST(WidgetPNG, RoundTripKeepsOpaquePixelsAndPremultipliesTranslucentOnes) {
+  PictureFolder folder;
+  // 3 × 2 picture, straight alpha, rows top to bottom.
+  const unsigned char px[] = {
+      255, 0,   0,   255, /**/ 0, 255, 0, 255, /**/ 0,   0,   255, 255,  // top row
+      200, 100, 50,  128, /**/ 255, 255, 255, 0, /**/ 10, 20, 30, 255,   // bottom row
+  };
+  ASSERT_TRUE(encodePNG(folder.path("p.png"), 3, 2, px));
+
+  int w = 0, h = 0;
+  ASSERT_TRUE(readPNGSize(folder.path("p.png"), w, h));
+  EXPECT_EQ(w, 3);
+  EXPECT_EQ(h, 2);
+
+  Image img;
+  ASSERT_TRUE(decodePNG(folder.path("p.png"), img));
+  ASSERT_EQ(img.width, 3);
+  ASSERT_EQ(img.height, 2);
+  ASSERT_EQ(img.rgba.size(), 3u * 2u * 4u);
+  const std::vector<unsigned char> expected = {
+      255, 0, 0, 255, /**/ 0, 255, 0, 255, /**/ 0, 0, 255, 255,
+      // 200 × 128 / 255 = 100.4, 100 × 128 / 255 = 50.2, 50 × 128 / 255 = 25.1
+      100, 50, 25, 128, /**/ 0, 0, 0, 0, /**/ 10, 20, 30, 255,
+  };
+  EXPECT_EQ(img.rgba, expected);
+}
+
+TEST(WidgetPNG, UnreadableFilesFailAndLeaveTheImageUntouched) {
+  PictureFolder folder;
+  {
+    std::ofstream junk(folder.path("junk.png"), std::ios::binary);
+    junk << "not a picture at all";
+  }
+  // A real header cut off before the pixels.
+  ASSERT_TRUE(folder.solid("whole.png", 64, 64, {1, 2, 3, 4}));
+  {
+    std::ifstream in(folder.path("whole.png"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream cut(folder.path("cut.png"), std::ios::binary);
+    cut << bytes.substr(0, 40);
+  }
+  for (const char* name : {"junk.png", "cut.png", "absent.png"}) {
+    SCOPED_TRACE(name);
+    Image img;
+    img.width = 7;
+    EXPECT_FALSE(decodePNG(folder.path(name), img));
+    EXPECT_EQ(img.width, 7);
+    EXPECT_TRUE(img.rgba.empty());
+  }
+  int w = 0, h = 0;
+  EXPECT_FALSE(readPNGSize(folder.path("junk.png"), w, h));
+  EXPECT_FALSE(encodePNG(folder.path("bad.png"), 0, 5, nullptr));
+}
+
+TEST(WidgetTextureCache, LoadsOnceByNameAndReportsAMissingNameOnce) {
+  harness::Harness h;
+  PictureFolder folder;
+  ASSERT_TRUE(folder.solid("a.png", 4, 3, {255, 255, 255, 255}));
+  TextureCache* cache = TextureCache::getInstance();
+
+  Texture* a = cache->addImage("a.png");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->width(), 4);
+  EXPECT_EQ(a->height(), 3);
+  EXPECT_EQ(a->key(), "a.png");
+  EXPECT_EQ(cache->addImage("a.png"), a);
+  EXPECT_EQ(cache->find("a.png"), a);
+
+  EXPECT_EQ(cache->addImage("nothing.png"), nullptr);
+  EXPECT_EQ(cache->addImage("nothing.png"), nullptr);
+  EXPECT_EQ(h.countLogged("nothing.png"), 1);
+
+  // After a lost context every texture is uploaded again.
+  a->glName = 12;
+  a->uploadedVersion = a->version();
+  cache->invalidateGL();
+  EXPECT_EQ(a->glName, 0u);
+  EXPECT_NE(a->uploadedVersion, a->version());
+}
+
+}  // namespace
