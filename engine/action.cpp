@@ -497,23 +497,22 @@ void OrbitCamera::update(float t) {
 ActionManager::~ActionManager() { removeAll(); }
 
 ActionManager::Entry* ActionManager::find(Node* target) {
-  for (auto& e : entries_) {
-    if (e->target == target) return e.get();
-  }
-  return nullptr;
+  auto it = index_.find(target);
+  return it == index_.end() ? nullptr : it->second;
 }
 
 const ActionManager::Entry* ActionManager::find(Node* target) const {
-  for (auto& e : entries_) {
-    if (e->target == target) return e.get();
-  }
-  return nullptr;
+  auto it = index_.find(target);
+  return it == index_.end() ? nullptr : it->second;
 }
 
 void ActionManager::eraseEntryIfEmpty(Node* target) {
+  Entry* e = find(target);
+  if (!e || !e->actions.empty()) return;
+  index_.erase(target);
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if ((*it)->target == target) {
-      if ((*it)->actions.empty()) entries_.erase(it);
+    if (it->get() == e) {
+      entries_.erase(it);
       return;
     }
   }
@@ -526,6 +525,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     entries_.push_back(std::make_unique<Entry>());
     e = entries_.back().get();
     e->target = target;
+    index_[target] = e;
     e->paused = paused;
   }
   if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) return;
@@ -548,16 +548,25 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 
 void ActionManager::removeAction(Action* action) {
   if (!action) return;
-  for (auto& e : entries_) {
-    auto it = std::find(e->actions.begin(), e->actions.end(), action);
-    if (it == e->actions.end()) continue;
-    Node* target = e->target;
-    e->actions.erase(it);
-    eraseEntryIfEmpty(target);
-    if (action->getTarget()) action->stop();
-    action->release();
-    return;
+  auto holds = [action](const Entry* e) {
+    return e && std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end();
+  };
+  Entry* e = action->getOriginalTarget() ? find(action->getOriginalTarget()) : nullptr;
+  if (!holds(e)) {
+    e = nullptr;
+    for (auto& slot : entries_) {
+      if (holds(slot.get())) {
+        e = slot.get();
+        break;
+      }
+    }
   }
+  if (!e) return;
+  Node* target = e->target;
+  e->actions.erase(std::find(e->actions.begin(), e->actions.end(), action));
+  eraseEntryIfEmpty(target);
+  if (action->getTarget()) action->stop();
+  action->release();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {

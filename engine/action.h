@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ref.h"
@@ -291,7 +292,9 @@ class ActionManager {
   Entry* find(Node* target);
   const Entry* find(Node* target) const;
   void eraseEntryIfEmpty(Node* target);
+  // Kept in the order targets first got an action; the map finds them fast.
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::unordered_map<Node*, Entry*> index_;
 };
 
 }  // namespace engine

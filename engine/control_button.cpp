@@ -1,6 +1,7 @@
 #include "engine/control_button.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/director.h"
 #include "engine/label.h"
@@ -149,8 +150,19 @@ void ControlButton::needsLayout() {
     }
     size = natural;
   }
-  Node::setContentSize(size);
-  const Vec2 centre(size.width * 0.5f, size.height * 0.5f);
+  // The button covers its background as drawn: a background scaled on its
+  // own (a 204-unit picture shown b pixels wide) widens the touch area too.
+  Size box = size;
+  if (bg) {
+    box.width = size.width * std::fabs(bg->getScaleX());
+    box.height = size.height * std::fabs(bg->getScaleY());
+  }
+  if (title_) {
+    box.width = std::max(box.width, title_->getContentSize().width);
+    box.height = std::max(box.height, title_->getContentSize().height);
+  }
+  Node::setContentSize(box);
+  const Vec2 centre(box.width * 0.5f, box.height * 0.5f);
 
   if (current_ != bg) {
     if (current_) current_->removeFromParentAndCleanup(false);

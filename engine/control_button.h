@@ -77,8 +77,8 @@ class ControlButton : public Node, public TouchDelegate {
   void needsLayout();
   void setHighlighted(bool h);
   NineSliceSprite* backgroundFor(ControlState state) const;
-  Label* title_ = nullptr;  // child
-  NineSliceSprite* current_ = nullptr;  // child
+  Label* title_ = nullptr;                                // child
+  NineSliceSprite* current_ = nullptr;                    // child
   std::map<ControlState, NineSliceSprite*> backgrounds_;  // retained
   std::map<ControlState, Color3B> titleColours_;
   std::vector<std::pair<unsigned, Handler>> handlers_;

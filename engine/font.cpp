@@ -37,7 +37,7 @@ struct State {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   std::string path;
-  long sizeKey = -1;  // 26.6 pixel size currently set on the face
+  long sizeKey = -1;         // 26.6 pixel size currently set on the face
   Texture* atlas = nullptr;  // retained
   std::unordered_map<uint64_t, Glyph> glyphs;
   int shelfX = 0, shelfY = 0, shelfHeight = 0;
@@ -81,8 +81,10 @@ std::vector<char32_t> decodeUTF8(const std::string& s) {
     }
     bool ok = len > 0 && i + static_cast<std::size_t>(len) <= n;
     for (int k = 1; ok && k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (p[i + k] & 0x3F);
+      if ((p[i + k] & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (p[i + k] & 0x3F);
     }
     static const char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
     if (ok && (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
@@ -99,36 +101,38 @@ std::vector<char32_t> decodeUTF8(const std::string& s) {
 
 // --- character classes for line breaking ---
 
-bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool isSpace(char32_t c) {
+  return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 bool isJapanese(char32_t c) {
-  return (c >= 0x3000 && c <= 0x30FF) ||   // punctuation, hiragana, katakana
-         (c >= 0x31F0 && c <= 0x31FF) ||   // katakana extensions
-         (c >= 0x3200 && c <= 0x33FF) ||   // enclosed letters, compatibility
-         (c >= 0x3400 && c <= 0x4DBF) ||   // ideographs extension A
-         (c >= 0x4E00 && c <= 0x9FFF) ||   // ideographs
-         (c >= 0xF900 && c <= 0xFAFF) ||   // compatibility ideographs
-         (c >= 0xFE30 && c <= 0xFE4F) ||   // compatibility forms
-         (c >= 0xFF00 && c <= 0xFFEF) ||   // full-width and half-width forms
-         (c >= 0x20000 && c <= 0x3FFFF);   // ideographs extensions B and later
+  return (c >= 0x3000 && c <= 0x30FF) ||  // punctuation, hiragana, katakana
+         (c >= 0x31F0 && c <= 0x31FF) ||  // katakana extensions
+         (c >= 0x3200 && c <= 0x33FF) ||  // enclosed letters, compatibility
+         (c >= 0x3400 && c <= 0x4DBF) ||  // ideographs extension A
+         (c >= 0x4E00 && c <= 0x9FFF) ||  // ideographs
+         (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+         (c >= 0xFE30 && c <= 0xFE4F) ||  // compatibility forms
+         (c >= 0xFF00 && c <= 0xFFEF) ||  // full-width and half-width forms
+         (c >= 0x20000 && c <= 0x3FFFF);  // ideographs extensions B and later
 }
 
 // Characters that must not start a line (closing marks, small kana, prolonged sound).
 bool noBreakBefore(char32_t c) {
   static const char32_t kList[] = {
-      U'、', U'。', U'，', U'．', U'・', U'：', U'；', U'？', U'！', U'ー', U'」', U'』',
-      U'）', U'］', U'｝', U'〕', U'〉', U'》', U'】', U'〙', U'〗', U'ぁ', U'ぃ', U'ぅ',
-      U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ゎ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ',
-      U'ッ', U'ャ', U'ュ', U'ョ', U'ヮ', U'ヵ', U'ヶ', U'々', U'ゝ', U'ゞ', U'ヽ', U'ヾ',
-      U'〜', U'…', U'‥', U'゛', U'゜', U',', U'.', U';', U':', U'!', U'?', U')',
-      U']', U'}', U'\u2019', U'\u201D'};
+      U'、', U'。', U'，', U'．', U'・', U'：', U'；', U'？',     U'！',    U'ー', U'」',
+      U'』', U'）', U'］', U'｝', U'〕', U'〉', U'》', U'】',     U'〙',    U'〗', U'ぁ',
+      U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ',     U'ゎ',    U'ァ', U'ィ',
+      U'ゥ', U'ェ', U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U'ヮ',     U'ヵ',    U'ヶ', U'々',
+      U'ゝ', U'ゞ', U'ヽ', U'ヾ', U'〜', U'…',  U'‥',  U'゛',     U'゜',    U',',  U'.',
+      U';',  U':',  U'!',  U'?',  U')',  U']',  U'}',  U'\u2019', U'\u201D'};
   return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
 }
 
 // Characters that must not end a line (opening marks).
 bool noBreakAfter(char32_t c) {
-  static const char32_t kList[] = {U'「', U'『', U'（', U'［', U'｛', U'〔', U'〈', U'《',
-                                   U'【', U'〘', U'〖', U'(', U'[', U'{', U'\u2018', U'\u201C'};
+  static const char32_t kList[] = {U'「', U'『', U'（', U'［', U'｛', U'〔', U'〈',     U'《',
+                                   U'【', U'〘', U'〖', U'(',  U'[',  U'{',  U'\u2018', U'\u201C'};
   return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
 }
 
@@ -322,7 +326,8 @@ bool layoutOnce(State& s, const std::vector<char32_t>& text, float maxWidth, Tex
     float lineX = 0.f;
     if (align == TextAlignment::Center) lineX = (boxWidth - l.width) * 0.5f;
     if (align == TextAlignment::Right) lineX = boxWidth - l.width;
-    const float baseline = out.size.height - topGap - ascender - lineHeight * static_cast<float>(li);
+    const float baseline =
+        out.size.height - topGap - ascender - lineHeight * static_cast<float>(li);
     float pen = std::round(lineX);
     for (std::size_t k = l.begin; k < l.end; ++k) {
       const Glyph* g = glyph[k];
@@ -403,9 +408,13 @@ bool loadUIFont(const std::string& path) {
   return true;
 }
 
-bool isLoaded() { return state().face != nullptr; }
+bool isLoaded() {
+  return state().face != nullptr;
+}
 
-const std::string& uiFontPath() { return state().path; }
+const std::string& uiFontPath() {
+  return state().path;
+}
 
 TextLayout layout(const std::string& utf8, float fontSize, float maxWidth, TextAlignment align) {
   TextLayout out;
@@ -432,7 +441,9 @@ Texture* atlas() {
   return s.atlas;
 }
 
-unsigned atlasGeneration() { return state().generation; }
+unsigned atlasGeneration() {
+  return state().generation;
+}
 
 void unload() {
   State& s = state();

@@ -16,12 +16,12 @@ class Texture;
 enum class TextAlignment { Left, Center, Right };
 
 struct GlyphQuad {
-  Rect rect;                  // in label space, y up, origin at the lower left of the label
-  float u0, v0, u1, v1;       // in the atlas
+  Rect rect;             // in label space, y up, origin at the lower left of the label
+  float u0, v0, u1, v1;  // in the atlas
 };
 
 struct TextLayout {
-  Size size;                  // content size of the text
+  Size size;  // content size of the text
   std::vector<GlyphQuad> glyphs;
   std::vector<float> lineWidths;
   int lineCount = 0;

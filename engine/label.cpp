@@ -60,7 +60,7 @@ void Label::relayout() {
 
 void Label::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
   if (atlasGeneration_ != font::atlasGeneration()) relayout();
-  if (layout_.glyphs.empty()) return;
+  if (layout_.glyphs.empty() || getOpacity() == 0) return;
   Texture* atlas = font::atlas();
   if (!atlas) return;
   // The text sits at the top of a taller box.

@@ -9,8 +9,8 @@ namespace engine {
 
 // --- MenuItemImage ---
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile,
-                                     const std::string& selectedFile, Callback callback) {
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     Callback callback) {
   auto* item = new MenuItemImage();
   item->setAnchorPoint({0.5f, 0.5f});
   item->callback_ = std::move(callback);

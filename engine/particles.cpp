@@ -38,7 +38,9 @@ Texture* softDot() {
   return t;
 }
 
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+  return std::clamp(v, 0.f, 1.f);
+}
 
 Color4F varied(const Color4F& base, const Color4F& var, float r0, float r1, float r2, float r3) {
   return {clamp01(base.r + var.r * r0), clamp01(base.g + var.g * r1), clamp01(base.b + var.b * r2),
@@ -118,8 +120,8 @@ void ParticleSystem::emitOne() {
   p.timeToLive = life;
   const float invLife = life > 0.f ? 1.f / life : 0.f;
 
-  const Color4F start = varied(startColor_, startColorVar_, random11(), random11(), random11(),
-                               random11());
+  const Color4F start =
+      varied(startColor_, startColorVar_, random11(), random11(), random11(), random11());
   const Color4F end =
       varied(endColor_, endColorVar_, random11(), random11(), random11(), random11());
   p.colour = start;
@@ -218,10 +220,12 @@ void ParticleSystem::onEnter() {
   if (!isScheduled(kUpdateKey)) schedule(kUpdateKey, [this](float dt) { update(dt); });
 }
 
-void ParticleSystem::onExit() { Node::onExit(); }
+void ParticleSystem::onExit() {
+  Node::onExit();
+}
 
 void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
-  if (particles_.empty() || !texture_) return;
+  if (particles_.empty() || !texture_ || getOpacity() == 0) return;
   const float opacity = getOpacity() / 255.f;
   quads_.resize(particles_.size() * 4);  // within the reserved capacity
   Vertex* q = quads_.data();
@@ -232,8 +236,7 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
                     static_cast<uint8_t>(p.colour.b * a * 255.f + 0.5f),
                     static_cast<uint8_t>(a * 255.f + 0.5f));
     const float h = p.size * 0.5f;
-    makeQuad(q, nodeToWorld, Rect(p.pos.x - h, p.pos.y - h, p.size, p.size), 0.f, 0.f, 1.f, 1.f,
-             c);
+    makeQuad(q, nodeToWorld, Rect(p.pos.x - h, p.pos.y - h, p.size, p.size), 0.f, 0.f, 1.f, 1.f, c);
     q += 4;
   }
   ctx.drawQuads(texture_, quads_.data(), static_cast<int>(particles_.size()),

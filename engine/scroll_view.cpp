@@ -10,10 +10,10 @@ namespace engine {
 
 namespace {
 const char* const kTickKey = "ScrollView::tick";
-constexpr float kAnimatedDuration = 0.15f;  // setContentOffset(animated) and the bounce back
-constexpr float kDeceleration = 3.f;        // per second, exponential, inside the range
-constexpr float kOverscrollDeceleration = 25.f;  // beyond the ends: stop quickly, then bounce
-constexpr float kStopSpeed = 20.f;          // pixels per second
+constexpr float kAnimatedDuration = 0.15f;       // setContentOffset(animated) and the bounce back
+constexpr float kDeceleration = 3.f;             // per second, exponential, inside the range
+constexpr float kOverscrollDeceleration = 40.f;  // beyond the ends: stop quickly, then bounce
+constexpr float kStopSpeed = 20.f;               // pixels per second
 constexpr float kMaxSpeed = 8000.f;
 constexpr double kStillTime = 0.1;  // a finger held this long before release throws nothing
 
@@ -43,7 +43,9 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
   return true;
 }
 
-void ScrollView::setViewSize(const Size& s) { viewSize_ = s; }
+void ScrollView::setViewSize(const Size& s) {
+  viewSize_ = s;
+}
 
 void ScrollView::setContentSize(const Size& s) {
   Layer::setContentSize(s);
@@ -61,7 +63,9 @@ Vec2 ScrollView::minContainerOffset() const {
   return {viewSize_.width - c.width * sx, viewSize_.height - c.height * sy};
 }
 
-Vec2 ScrollView::maxContainerOffset() const { return {0.f, 0.f}; }
+Vec2 ScrollView::maxContainerOffset() const {
+  return {0.f, 0.f};
+}
 
 float ScrollView::clampedY(float y) const {
   // Content shorter than the view: the min offset wins and shows it at the top.
@@ -101,22 +105,28 @@ void ScrollView::relocateContainer(bool animated) {
 void ScrollView::addChild(Node* child) {
   if (!child) return;
   child->setAnchorPoint({0.f, 0.f});
-  if (container_) container_->addChild(child);
-  else Layer::addChild(child);
+  if (container_)
+    container_->addChild(child);
+  else
+    Layer::addChild(child);
 }
 
 void ScrollView::addChild(Node* child, int zOrder) {
   if (!child) return;
   child->setAnchorPoint({0.f, 0.f});
-  if (container_) container_->addChild(child, zOrder);
-  else Layer::addChild(child, zOrder);
+  if (container_)
+    container_->addChild(child, zOrder);
+  else
+    Layer::addChild(child, zOrder);
 }
 
 void ScrollView::addChild(Node* child, int zOrder, int tag) {
   if (!child) return;
   child->setAnchorPoint({0.f, 0.f});
-  if (container_) container_->addChild(child, zOrder, tag);
-  else Layer::addChild(child, zOrder, tag);
+  if (container_)
+    container_->addChild(child, zOrder, tag);
+  else
+    Layer::addChild(child, zOrder, tag);
 }
 
 Rect ScrollView::clipRectInWindow() const {
@@ -135,7 +145,9 @@ void ScrollView::visit(RenderContext& ctx, const AffineTransform& parentToWorld)
   ctx.popScissor();
 }
 
-void ScrollView::onEnter() { Layer::onEnter(); }
+void ScrollView::onEnter() {
+  Layer::onEnter();
+}
 
 void ScrollView::onExit() {
   touch_ = nullptr;

@@ -47,7 +47,7 @@ bool Sprite::initWithTexture(Texture* texture) {
 
 void Sprite::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
   const Size& size = getContentSize();
-  if (!texture_ || size.width <= 0.f || size.height <= 0.f) return;
+  if (!texture_ || size.width <= 0.f || size.height <= 0.f || getOpacity() == 0) return;
   Vertex quad[4];
   makeQuad(quad, nodeToWorld, Rect(0.f, 0.f, size.width, size.height), 0.f, 0.f, 1.f, 1.f,
            premultiply(getColor(), getOpacity()));
@@ -100,7 +100,9 @@ bool NineSliceSprite::initWithFile(const std::string& file, const Rect& capInset
   return true;
 }
 
-void NineSliceSprite::setPreferredSize(const Size& s) { setContentSize(s); }
+void NineSliceSprite::setPreferredSize(const Size& s) {
+  setContentSize(s);
+}
 
 void NineSliceSprite::setContentSize(const Size& s) {
   Node::setContentSize({std::max(0.f, s.width), std::max(0.f, s.height)});
@@ -108,7 +110,7 @@ void NineSliceSprite::setContentSize(const Size& s) {
 
 void NineSliceSprite::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
   const Size& size = getContentSize();
-  if (!texture_ || size.width <= 0.f || size.height <= 0.f) return;
+  if (!texture_ || size.width <= 0.f || size.height <= 0.f || getOpacity() == 0) return;
   const float w = original_.width, h = original_.height;
 
   // Picture columns and rows (rows from the top of the picture).

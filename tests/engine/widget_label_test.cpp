@@ -34,9 +34,13 @@ TEST_F(WidgetLabel, JapaneseTextWrappedAtAWidthGrowsInHeightAndKeepsEveryLineIns
   EXPECT_EQ(wrapped->getContentSize().width, 200.f);
   EXPECT_FLOAT_EQ(wrapped->getContentSize().height, lineHeight * l.lineCount);
   float total = 0;
-  for (float w : l.lineWidths) {
+  for (std::size_t i = 0; i < l.lineWidths.size(); ++i) {
+    const float w = l.lineWidths[i];
     EXPECT_LE(w, 200.f);
-    EXPECT_GT(w, 200.f - 2 * 24.f);  // greedy: a line is full but for a glyph or two
+    // Greedy: every line but the last is full but for a glyph or two.
+    if (i + 1 < l.lineWidths.size()) {
+      EXPECT_GT(w, 200.f - 2 * 24.f);
+    }
     total += w;
   }
   // No glyph lost: the lines add up to the unwrapped width.
@@ -66,7 +70,9 @@ TEST_F(WidgetLabel, LatinTextWrapsAtSpacesOnly) {
     sum += w;
   }
   // Only the spaces at the breaks are gone: every word is kept whole.
-  EXPECT_NEAR(sum + (many.lineCount - 1) * widthOf(" "), widthOf(text), 0.01);
+  const float space = widthOf("a b") - widthOf("ab");
+  ASSERT_GT(space, 0.f);
+  EXPECT_NEAR(sum + (many.lineCount - 1) * space, widthOf(text), 0.01);
 
   // A word longer than the width is cut, so no line overflows.
   const TextLayout cut = font::layout("Tokugawa", 24, widthOf("Tok"), TextAlignment::Left);
@@ -163,7 +169,8 @@ TEST_F(WidgetLabel, GlyphsAreWhitePremultipliedInTheAtlasAndDrawnInOneBatch) {
     int inked = 0;
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
-        const unsigned char* p = img.rgba.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
+        const unsigned char* p =
+            img.rgba.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
         ASSERT_TRUE(p[0] == p[3] && p[1] == p[3] && p[2] == p[3]);
         inked += p[3] > 128;
       }
@@ -190,15 +197,26 @@ TEST_F(WidgetLabel, LabelsStayCorrectWhenTheAtlasGrowsOrIsCleared) {
   RecordingContext ctx;
   widgettest::drawTree(l, ctx);
   ASSERT_EQ(ctx.quads.size(), 2u);
+  // The label laid out again: it points where the glyphs are in the atlas now.
+  const TextLayout now = font::layout("維新", 40, 0, TextAlignment::Center);
+  ASSERT_EQ(now.glyphs.size(), 2u);
   const Image& img = font::atlas()->image();
-  for (const auto& q : ctx.quads) {
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto& q = ctx.quads[i];
+    EXPECT_FLOAT_EQ(q.v[3].u, now.glyphs[i].u0);
+    EXPECT_FLOAT_EQ(q.v[3].v, now.glyphs[i].v0);
+    EXPECT_FLOAT_EQ(q.v[1].u, now.glyphs[i].u1);
+    EXPECT_FLOAT_EQ(q.v[1].v, now.glyphs[i].v1);
     int inked = 0;
     const int x0 = static_cast<int>(std::lround(q.v[3].u * img.width));
     const int y0 = static_cast<int>(std::lround(q.v[3].v * img.height));
     const int x1 = static_cast<int>(std::lround(q.v[1].u * img.width));
     const int y1 = static_cast<int>(std::lround(q.v[1].v * img.height));
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) inked += img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4 + 3] > 128;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        inked += img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4 + 3] > 128;
+      }
+    }
     EXPECT_GT(inked, 20);
   }
 }

@@ -14,8 +14,8 @@ TEST(WidgetPNG, RoundTripKeepsOpaquePixelsAndPremultipliesTranslucentOnes) {
   PictureFolder folder;
   // 3 × 2 picture, straight alpha, rows top to bottom.
   const unsigned char px[] = {
-      255, 0,   0,   255, /**/ 0, 255, 0, 255, /**/ 0,   0,   255, 255,  // top row
-      200, 100, 50,  128, /**/ 255, 255, 255, 0, /**/ 10, 20, 30, 255,   // bottom row
+      255, 0,   0,  255, /**/ 0,   255, 0,   255, /**/ 0,  0,  255, 255,  // top row
+      200, 100, 50, 128, /**/ 255, 255, 255, 0,   /**/ 10, 20, 30,  255,  // bottom row
   };
   ASSERT_TRUE(encodePNG(folder.path("p.png"), 3, 2, px));
 
@@ -30,9 +30,31 @@ TEST(WidgetPNG, RoundTripKeepsOpaquePixelsAndPremultipliesTranslucentOnes) {
   ASSERT_EQ(img.height, 2);
   ASSERT_EQ(img.rgba.size(), 3u * 2u * 4u);
   const std::vector<unsigned char> expected = {
-      255, 0, 0, 255, /**/ 0, 255, 0, 255, /**/ 0, 0, 255, 255,
+      255,
+      0,
+      0,
+      255,
+      /**/ 0,
+      255,
+      0,
+      255,
+      /**/ 0,
+      0,
+      255,
+      255,
       // 200 × 128 / 255 = 100.4, 100 × 128 / 255 = 50.2, 50 × 128 / 255 = 25.1
-      100, 50, 25, 128, /**/ 0, 0, 0, 0, /**/ 10, 20, 30, 255,
+      100,
+      50,
+      25,
+      128,
+      /**/ 0,
+      0,
+      0,
+      0,
+      /**/ 10,
+      20,
+      30,
+      255,
   };
   EXPECT_EQ(img.rgba, expected);
 }

@@ -1,0 +1,510 @@
+#include "engine/gl_renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+static_assert(sizeof(Vertex) == 20, "the vertex layout below assumes packed 20-byte vertices");
+static_assert(GLRenderer::kMaxQuadsPerCall * 4 <= 65536, "indices are 16-bit");
+
+constexpr GLuint kPositionAttrib = 0;
+constexpr GLuint kTexCoordAttrib = 1;
+constexpr GLuint kColourAttrib = 2;
+
+const char* const kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_colour;
+uniform vec4 u_projection;  // scale xy, offset zw: window pixels to clip space
+varying vec2 v_texCoord;
+varying lowp vec4 v_colour;
+void main() {
+  gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+  v_texCoord = a_texCoord;
+  v_colour = a_colour;
+}
+)";
+
+// Texture and vertex colour are both premultiplied, so a plain product is right.
+const char* const kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying lowp vec4 v_colour;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord) * v_colour;
+}
+)";
+
+GLuint compileShader(GLenum type, const char* source) {
+  GLuint shader = glCreateShader(type);
+  if (!shader) return 0;
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char info[512] = {0};
+    glGetShaderInfoLog(shader, sizeof info - 1, nullptr, info);
+    log("GLRenderer: shader does not compile: %s", info);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint linkProgram() {
+  GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  GLuint program = (vs && fs) ? glCreateProgram() : 0;
+  if (program) {
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, kPositionAttrib, "a_position");
+    glBindAttribLocation(program, kTexCoordAttrib, "a_texCoord");
+    glBindAttribLocation(program, kColourAttrib, "a_colour");
+    glLinkProgram(program);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+      char info[512] = {0};
+      glGetProgramInfoLog(program, sizeof info - 1, nullptr, info);
+      log("GLRenderer: program does not link: %s", info);
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  // The program keeps what it needs; the shader objects can go.
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  return program;
+}
+
+void setTextureParameters(GLint filter) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  // Clamping is also what lets GLES2 sample pictures of any size (no mipmaps).
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+GLRenderer::GLRenderer() {
+  Image img;
+  img.width = 1;
+  img.height = 1;
+  img.rgba = {255, 255, 255, 255};
+  white_ = Texture::createWithImage(std::move(img), "<white>");
+  white_->retain();  // ours; the autorelease reference goes with the next drain
+  vertices_.reserve(4 * 1024);
+}
+
+GLRenderer::~GLRenderer() {
+  deleteGLObjects();
+  white_->release();
+}
+
+bool GLRenderer::init() {
+  if (ready_) return true;
+  ready_ = createGLObjects();
+  return ready_;
+}
+
+bool GLRenderer::createGLObjects() {
+  program_ = linkProgram();
+  if (!program_) return false;
+  projectionLocation_ = glGetUniformLocation(program_, "u_projection");
+  samplerLocation_ = glGetUniformLocation(program_, "u_texture");
+
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (maxSize > 0) maxTextureSize_ = maxSize;
+
+  // Every quad is two triangles of its four vertices; the indices never change.
+  std::vector<uint16_t> indices(static_cast<std::size_t>(kMaxQuadsPerCall) * 6);
+  for (int q = 0; q < kMaxQuadsPerCall; ++q) {
+    const auto base = static_cast<uint16_t>(q * 4);
+    uint16_t* idx = indices.data() + static_cast<std::size_t>(q) * 6;
+    idx[0] = base;
+    idx[1] = static_cast<uint16_t>(base + 1);
+    idx[2] = static_cast<uint16_t>(base + 2);
+    idx[3] = base;
+    idx[4] = static_cast<uint16_t>(base + 2);
+    idx[5] = static_cast<uint16_t>(base + 3);
+  }
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &vertexBuffer_);
+  if (!indexBuffer_ || !vertexBuffer_ || glGetError() != GL_NO_ERROR) {
+    log("GLRenderer: cannot make vertex buffers");
+    return false;
+  }
+  return true;
+}
+
+// The context these names belonged to is gone: drop them without deleting,
+// since the same numbers may already mean something else in the new context.
+void GLRenderer::forgetGLObjects() {
+  program_ = 0;
+  projectionLocation_ = samplerLocation_ = -1;
+  vertexBuffer_ = indexBuffer_ = 0;
+  framebuffer_ = frameTexture_ = 0;
+  framebufferW_ = framebufferH_ = 0;
+  for (Texture* t : resident_) {
+    t->glName = 0;
+    t->uploadedVersion = 0;
+    t->release();
+  }
+  resident_.clear();
+  ready_ = false;
+}
+
+void GLRenderer::deleteGLObjects() {
+  if (program_) glDeleteProgram(program_);
+  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (frameTexture_) glDeleteTextures(1, &frameTexture_);
+  for (Texture* t : resident_) {
+    if (t->glName) glDeleteTextures(1, &t->glName);
+  }
+  forgetGLObjects();
+}
+
+void GLRenderer::reloadResources() {
+  vertices_.clear();
+  batchTexture_ = nullptr;
+  scissors_.clear();
+  inFrame_ = false;
+  forgetGLObjects();
+  TextureCache::getInstance()->invalidateGL();
+  ready_ = createGLObjects();
+  if (!ready_) log("GLRenderer: reload after a lost context failed");
+}
+
+bool GLRenderer::makeResident(Texture* texture) {
+  const Image& img = texture->image();
+  const bool usable = img.width > 0 && img.height > 0 &&
+                      img.rgba.size() >= static_cast<std::size_t>(img.width) * img.height * 4 &&
+                      img.width <= maxTextureSize_ && img.height <= maxTextureSize_;
+  if (!usable) {
+    if (refused_.insert(texture).second) {
+      log("GLRenderer: texture %s (%dx%d) cannot be drawn", texture->key().c_str(), img.width,
+          img.height);
+    }
+    return false;
+  }
+  if (resident_.insert(texture).second) {
+    // A name we did not make (an old context, another renderer) means nothing here.
+    texture->retain();
+    texture->glName = 0;
+  }
+  const bool fresh = texture->glName == 0;
+  if (fresh) {
+    glGenTextures(1, &texture->glName);
+    glBindTexture(GL_TEXTURE_2D, texture->glName);
+    setTextureParameters(GL_LINEAR);
+  }
+  if (fresh || texture->uploadedVersion != texture->version()) {
+    if (!fresh) glBindTexture(GL_TEXTURE_2D, texture->glName);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img.rgba.data());
+    texture->uploadedVersion = texture->version();
+  }
+  return true;
+}
+
+// Textures only we still hold belong to nodes that are gone: free them.
+void GLRenderer::releaseUnusedTextures() {
+  for (auto it = resident_.begin(); it != resident_.end();) {
+    Texture* t = *it;
+    if (t != white_ && t->referenceCount() == 1) {
+      if (t->glName) glDeleteTextures(1, &t->glName);
+      t->glName = 0;
+      t->uploadedVersion = 0;
+      it = resident_.erase(it);
+      refused_.erase(t);
+      t->release();
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool GLRenderer::ensureFramebuffer(int width, int height) {
+  if (framebuffer_ && framebufferW_ == width && framebufferH_ == height) return true;
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (frameTexture_) glDeleteTextures(1, &frameTexture_);
+  framebuffer_ = frameTexture_ = 0;
+  // A texture colour attachment: RGBA8 textures are core GLES2, RGBA8
+  // renderbuffers are not.
+  glGenTextures(1, &frameTexture_);
+  glBindTexture(GL_TEXTURE_2D, frameTexture_);
+  setTextureParameters(GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log("GLRenderer: the off-screen frame (%dx%d) is not complete", width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteTextures(1, &frameTexture_);
+    framebuffer_ = frameTexture_ = 0;
+    return false;
+  }
+  framebufferW_ = width;
+  framebufferH_ = height;
+  return true;
+}
+
+void GLRenderer::bindFrameTarget() {
+  if (offscreen_ && ensureFramebuffer(frameW_, frameH_)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+}
+
+void GLRenderer::beginFrame(const Size& windowSize) {
+  if (inFrame_) endFrame();
+  frameW_ = std::max(1, static_cast<int>(std::lround(windowSize.width)));
+  frameH_ = std::max(1, static_cast<int>(std::lround(windowSize.height)));
+  drawCalls_ = 0;
+  vertices_.clear();
+  batchTexture_ = nullptr;
+  scissors_.clear();
+  if (!ready_) return;
+  inFrame_ = true;
+
+  bindFrameTarget();
+  glViewport(0, 0, frameW_, frameH_);
+  // Every state the frame relies on is set here, so nothing needs restoring
+  // after a lost context or someone else's GL calls.
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DITHER);
+  glEnable(GL_BLEND);
+  currentBlend_ = -1;
+  glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  glUseProgram(program_);
+  glUniform4f(projectionLocation_, 2.f / static_cast<float>(frameW_),
+              2.f / static_cast<float>(frameH_), -1.f, -1.f);
+  glUniform1i(samplerLocation_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glEnableVertexAttribArray(kPositionAttrib);
+  glEnableVertexAttribArray(kTexCoordAttrib);
+  glEnableVertexAttribArray(kColourAttrib);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
+  glVertexAttribPointer(kTexCoordAttrib, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+  glVertexAttribPointer(kColourAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
+}
+
+void GLRenderer::applyBlend(BlendMode blend) {
+  const int mode = static_cast<int>(blend);
+  if (mode == currentBlend_) return;
+  if (blend == BlendMode::Additive) {
+    glBlendFunc(GL_ONE, GL_ONE);
+  } else {
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  currentBlend_ = mode;
+}
+
+void GLRenderer::appendQuads(Texture* texture, const Vertex* quads, int quadCount,
+                             BlendMode blend) {
+  int done = 0;
+  while (done < quadCount) {
+    const int inBatch = static_cast<int>(vertices_.size() / 4);
+    if (inBatch > 0 &&
+        (texture != batchTexture_ || blend != batchBlend_ || inBatch >= kMaxQuadsPerCall)) {
+      flush();
+    }
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    // Unbatched, every quad is its own call.
+    const int room = batching_ ? kMaxQuadsPerCall - static_cast<int>(vertices_.size() / 4) : 1;
+    const int n = std::min(room, quadCount - done);
+    const Vertex* from = quads + 4 * static_cast<std::size_t>(done);
+    vertices_.insert(vertices_.end(), from, from + 4 * static_cast<std::size_t>(n));
+    done += n;
+    if (!batching_) flush();
+  }
+}
+
+void GLRenderer::drawQuad(Texture* texture, const Vertex quad[4], BlendMode blend) {
+  drawQuads(texture, quad, 1, blend);
+}
+
+void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount,
+                           BlendMode blend) {
+  if (!inFrame_ || !quads || quadCount <= 0) return;
+  Texture* t = texture ? texture : white_;
+  if (!makeResident(t)) return;
+  appendQuads(t, quads, quadCount, blend);
+}
+
+void GLRenderer::flush() {
+  if (vertices_.empty() || !batchTexture_) {
+    vertices_.clear();
+    return;
+  }
+  // The picture may have changed (a glyph added to the atlas) since the
+  // batch started.
+  if (makeResident(batchTexture_)) {
+    glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
+    applyBlend(batchBlend_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6),
+                   GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+  }
+  vertices_.clear();
+}
+
+void GLRenderer::applyScissor() {
+  if (scissors_.empty()) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  const PixelRect& r = scissors_.back();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(r.x, r.y, r.w, r.h);
+}
+
+void GLRenderer::pushScissor(const Rect& windowRect) {
+  if (!inFrame_) return;
+  flush();
+  // Pixel edges, kept inside the frame and inside the enclosing clip.
+  auto edge = [](float v, int limit) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, static_cast<float>(limit))));
+  };
+  int x0 = edge(windowRect.minX(), frameW_), x1 = edge(windowRect.maxX(), frameW_);
+  int y0 = edge(windowRect.minY(), frameH_), y1 = edge(windowRect.maxY(), frameH_);
+  if (!scissors_.empty()) {
+    const PixelRect& o = scissors_.back();
+    x0 = std::max(x0, o.x);
+    y0 = std::max(y0, o.y);
+    x1 = std::min(x1, o.x + o.w);
+    y1 = std::min(y1, o.y + o.h);
+  }
+  scissors_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+  applyScissor();
+}
+
+void GLRenderer::popScissor() {
+  if (!inFrame_ || scissors_.empty()) return;
+  flush();
+  scissors_.pop_back();
+  applyScissor();
+}
+
+void GLRenderer::endFrame() {
+  if (inFrame_) {
+    flush();
+    if (!scissors_.empty()) {
+      log("GLRenderer: %zu scissor(s) still pushed at the end of the frame", scissors_.size());
+      scissors_.clear();
+    }
+    glDisable(GL_SCISSOR_TEST);
+    inFrame_ = false;
+  }
+  lastDrawCalls_ = drawCalls_;
+  batchTexture_ = nullptr;
+  if (ready_) releaseUnusedTextures();
+}
+
+void GLRenderer::presentOffscreen(int framebufferWidth, int framebufferHeight) {
+  if (!ready_ || !framebuffer_ || inFrame_) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, framebufferWidth, framebufferHeight);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(program_);
+  const float w = static_cast<float>(framebufferWidth), h = static_cast<float>(framebufferHeight);
+  glUniform4f(projectionLocation_, 2.f / w, 2.f / h, -1.f, -1.f);
+  glUniform1i(samplerLocation_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frameTexture_);
+  // The frame texture's first row is the bottom one.
+  Vertex quad[4];
+  const float xs[4] = {0.f, w, w, 0.f}, ys[4] = {0.f, 0.f, h, h};
+  const float us[4] = {0.f, 1.f, 1.f, 0.f}, vs[4] = {0.f, 0.f, 1.f, 1.f};
+  for (int i = 0; i < 4; ++i) {
+    quad[i].x = xs[i];
+    quad[i].y = ys[i];
+    quad[i].u = us[i];
+    quad[i].v = vs[i];
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+  glEnable(GL_BLEND);
+  currentBlend_ = -1;
+}
+
+bool GLRenderer::readFrame(Image& out) {
+  if (!ready_ || frameW_ <= 0 || frameH_ <= 0) return false;
+  if (inFrame_) flush();
+  if (offscreen_) {
+    if (!framebuffer_) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  }
+  const int w = frameW_, h = frameH_;
+  std::vector<unsigned char> bottomUp(static_cast<std::size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(bottomUp.size());
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(bottomUp.data() + static_cast<std::size_t>(h - 1 - y) * row, row,
+                out.rgba.data() + static_cast<std::size_t>(y) * row);
+  }
+  // The frame holds premultiplied colour; a PNG wants it straight.
+  for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
+    const unsigned a = out.rgba[i + 3];
+    if (a == 255) continue;
+    for (int k = 0; k < 3; ++k) {
+      out.rgba[i + k] =
+          a == 0 ? 0 : static_cast<unsigned char>(std::min(255u, (out.rgba[i + k] * 255u + a / 2) / a));
+    }
+  }
+  return true;
+}
+
+bool GLRenderer::saveFramePNG(const std::string& path) {
+  Image frame;
+  if (!readFrame(frame)) return false;
+  return encodePNG(path, frame.width, frame.height, frame.rgba.data());
+}
+
+}  // namespace engine

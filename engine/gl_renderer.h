@@ -1,0 +1,113 @@
+// The OpenGL ES 2.0 renderer: every quad goes through one batch, drawn with
+// one call per run of the same texture and blend mode. Colours and textures
+// are premultiplied. The projection is window pixels, origin at the lower
+// left. Textures upload from their CPU image on first use and whenever their
+// version changes, so a lost context only needs reloadResources().
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render.h"
+#include "engine/texture.h"
+
+namespace engine {
+
+class GLRenderer : public RenderContext {
+ public:
+  GLRenderer();
+  // Deletes the GL objects it made: call it with the context still current.
+  ~GLRenderer() override;
+  GLRenderer(const GLRenderer&) = delete;
+  GLRenderer& operator=(const GLRenderer&) = delete;
+
+  // Makes the shaders and buffers in the current GL context. False (with a
+  // log line) when GL refuses; the renderer then draws nothing.
+  bool init();
+  bool isReady() const { return ready_; }
+
+  // Off: every quad is its own draw call (for comparing in benchmarks).
+  void setBatching(bool enabled) { batching_ = enabled; }
+  bool isBatching() const { return batching_; }
+  // Straight colour the frame starts from (opaque black by default).
+  void setClearColor(const Color4B& colour) { clear_ = colour; }
+
+  // On: frames are drawn into a framebuffer object of the window size, which
+  // keeps the last frame for reading back; presentOffscreen() shows it.
+  void setOffscreen(bool enabled) { offscreen_ = enabled; }
+  bool isOffscreen() const { return offscreen_; }
+  // Copies the off-screen frame to the default framebuffer (its size in pixels).
+  void presentOffscreen(int framebufferWidth, int framebufferHeight);
+
+  // --- RenderContext ---
+  void beginFrame(const Size& windowSize) override;
+  void drawQuad(Texture* texture, const Vertex quad[4], BlendMode blend) override;
+  void drawQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend) override;
+  void pushScissor(const Rect& windowRect) override;
+  void popScissor() override;
+  void endFrame() override;
+  void reloadResources() override;
+  int lastFrameDrawCalls() const override { return lastDrawCalls_; }
+
+  // The last drawn frame (the off-screen one, else the current framebuffer)
+  // as straight RGBA, rows top to bottom. False when nothing can be read.
+  bool readFrame(Image& out);
+  bool saveFramePNG(const std::string& path);
+  int frameWidth() const { return frameW_; }
+  int frameHeight() const { return frameH_; }
+
+  // Textures that currently hold a GL name made by this renderer.
+  std::size_t residentTextureCount() const { return resident_.size(); }
+
+  // Quads one draw call can take (16-bit indices).
+  static constexpr int kMaxQuadsPerCall = 16384;
+
+ private:
+  struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  bool createGLObjects();
+  void forgetGLObjects();
+  void deleteGLObjects();
+  bool makeResident(Texture* texture);
+  bool ensureFramebuffer(int width, int height);
+  void bindFrameTarget();
+  void applyBlend(BlendMode blend);
+  void applyScissor();
+  void appendQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend);
+  void flush();
+  void releaseUnusedTextures();
+
+  bool ready_ = false;
+  bool batching_ = true;
+  bool offscreen_ = false;
+  bool inFrame_ = false;
+  Color4B clear_{0, 0, 0, 255};
+  int maxTextureSize_ = 2048;
+
+  unsigned program_ = 0;
+  int projectionLocation_ = -1;
+  int samplerLocation_ = -1;
+  unsigned vertexBuffer_ = 0;
+  unsigned indexBuffer_ = 0;
+  unsigned framebuffer_ = 0;
+  unsigned frameTexture_ = 0;
+  int framebufferW_ = 0, framebufferH_ = 0;
+
+  int frameW_ = 0, frameH_ = 0;  // window size of the current / last frame
+  std::vector<Vertex> vertices_;
+  Texture* batchTexture_ = nullptr;
+  BlendMode batchBlend_ = BlendMode::Normal;
+  int currentBlend_ = -1;  // unknown
+  std::vector<PixelRect> scissors_;
+  int drawCalls_ = 0;
+  int lastDrawCalls_ = 0;
+
+  Texture* white_ = nullptr;                  // retained; stands in for a null texture
+  std::unordered_set<Texture*> resident_;     // retained while they hold our GL name
+  std::unordered_set<const Texture*> refused_;  // too large or empty, logged once
+};
+
+}  // namespace engine
