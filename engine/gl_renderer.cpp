@@ -144,9 +144,8 @@ bool GLRenderer::createGLObjects() {
   }
   glGenBuffers(1, &indexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+               indices.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &vertexBuffer_);
   if (!indexBuffer_ || !vertexBuffer_ || glGetError() != GL_NO_ERROR) {
     log("GLRenderer: cannot make vertex buffers");
@@ -359,8 +358,7 @@ void GLRenderer::drawQuad(Texture* texture, const Vertex quad[4], BlendMode blen
   drawQuads(texture, quad, 1, blend);
 }
 
-void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount,
-                           BlendMode blend) {
+void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend) {
   if (!inFrame_ || !quads || quadCount <= 0) return;
   Texture* t = texture ? texture : white_;
   if (!makeResident(t)) return;
@@ -379,8 +377,8 @@ void GLRenderer::flush() {
     applyBlend(batchBlend_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6),
-                   GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                   nullptr);
     ++drawCalls_;
   }
   vertices_.clear();
@@ -472,10 +470,8 @@ void GLRenderer::presentOffscreen(int framebufferWidth, int framebufferHeight) {
 bool GLRenderer::readFrame(Image& out) {
   if (!ready_ || frameW_ <= 0 || frameH_ <= 0) return false;
   if (inFrame_) flush();
-  if (offscreen_) {
-    if (!framebuffer_) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  }
+  if (offscreen_ && !framebuffer_) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? framebuffer_ : 0);
   const int w = frameW_, h = frameH_;
   std::vector<unsigned char> bottomUp(static_cast<std::size_t>(w) * h * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -495,7 +491,8 @@ bool GLRenderer::readFrame(Image& out) {
     if (a == 255) continue;
     for (int k = 0; k < 3; ++k) {
       out.rgba[i + k] =
-          a == 0 ? 0 : static_cast<unsigned char>(std::min(255u, (out.rgba[i + k] * 255u + a / 2) / a));
+          a == 0 ? 0
+                 : static_cast<unsigned char>(std::min(255u, (out.rgba[i + k] * 255u + a / 2) / a));
     }
   }
   return true;

@@ -105,8 +105,8 @@ class GLRenderer : public RenderContext {
   int drawCalls_ = 0;
   int lastDrawCalls_ = 0;
 
-  Texture* white_ = nullptr;                  // retained; stands in for a null texture
-  std::unordered_set<Texture*> resident_;     // retained while they hold our GL name
+  Texture* white_ = nullptr;                    // retained; stands in for a null texture
+  std::unordered_set<Texture*> resident_;       // retained while they hold our GL name
   std::unordered_set<const Texture*> refused_;  // too large or empty, logged once
 };
 

@@ -16,10 +16,15 @@ JNIEnv* getEnv() {
   JNIEnv* env = nullptr;
   jint rc = g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
   if (rc == JNI_OK) return env;
-  if (rc == JNI_EDETACHED &&
-      g_vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
-    return env;
-  }
+#ifdef __ANDROID__
+  // The NDK's jni.h takes JNIEnv** here, the JDK's void**.
+  const jint attached = rc == JNI_EDETACHED ? g_vm->AttachCurrentThread(&env, nullptr) : JNI_ERR;
+#else
+  const jint attached =
+      rc == JNI_EDETACHED ? g_vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr)
+                          : JNI_ERR;
+#endif
+  if (rc == JNI_EDETACHED && attached == JNI_OK) return env;
   log("JniHelper: no JNI environment for this thread");
   return nullptr;
 }

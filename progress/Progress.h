@@ -17,16 +17,16 @@ constexpr int kUnlockKeyScan = 500;
 // A best time equal to this (as a float) means "no record".
 constexpr float kNoRecord = 9999.999f;
 
-extern const char* const kHighscore1;        // "highscore1"
-extern const char* const kHighscore2;        // "highscore2"
-extern const char* const kHighscore3;        // "highscore3"
-extern const char* const kHighscoreShokyu;   // "highscore_shokyu" (Normal best)
-extern const char* const kHighscoreJoukyu;   // "highscore_joukyu" (Expert best)
-extern const char* const kLangKey;           // "LANG_ENG_FLG_KEY"
-extern const char* const kSoundKey;          // "sound_on_flg"
-extern const char* const kResumeSoundKey;    // "RESUME_SOUND_TYPE"
-extern const char* const kAdCounterKey;      // "AID_DSP_CNT_KEY"
-extern const char* const kHumanOpenKey;      // "HUMAN_OPEN_KEY"
+extern const char* const kHighscore1;       // "highscore1"
+extern const char* const kHighscore2;       // "highscore2"
+extern const char* const kHighscore3;       // "highscore3"
+extern const char* const kHighscoreShokyu;  // "highscore_shokyu" (Normal best)
+extern const char* const kHighscoreJoukyu;  // "highscore_joukyu" (Expert best)
+extern const char* const kLangKey;          // "LANG_ENG_FLG_KEY"
+extern const char* const kSoundKey;         // "sound_on_flg"
+extern const char* const kResumeSoundKey;   // "RESUME_SOUND_TYPE"
+extern const char* const kAdCounterKey;     // "AID_DSP_CNT_KEY"
+extern const char* const kHumanOpenKey;     // "HUMAN_OPEN_KEY"
 
 // "H_KEY_%04d" of a person index.
 std::string unlockKey(int personIndex);
@@ -34,8 +34,8 @@ bool isNoRecord(float seconds);
 
 struct BestTimes {
   float top[3] = {kNoRecord, kNoRecord, kNoRecord};  // highscore1..3
-  float normal = kNoRecord;                           // highscore_shokyu
-  float expert = kNoRecord;                           // highscore_joukyu
+  float normal = kNoRecord;                          // highscore_shokyu
+  float expert = kNoRecord;                          // highscore_joukyu
 };
 
 // Counts unlock keys 0..scanCount-1 holding exactly 1.
@@ -56,8 +56,8 @@ BestTimes readBestTimes(const engine::SettingsStore& store);
 // 1..3 in the top-three list, or 4. Writes the three top times and, when t is
 // strictly faster, the type's best; flushes once. newBestMillis is set to
 // int(t * 1000) when a new per-type best was written, else -1.
-int recordFinishedGame(engine::SettingsStore& store, int gameType, float t,
-                       const BestTimes& before, int* newBestMillis);
+int recordFinishedGame(engine::SettingsStore& store, int gameType, float t, const BestTimes& before,
+                       int* newBestMillis);
 
 // Encyclopedia entry pacing: returns the new counter (0..5) and whether an
 // interstitial is due (new value 0, 2 or 4). Writes the counter and flushes.

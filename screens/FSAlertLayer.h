@@ -11,9 +11,11 @@ class FSAlertLayer : public engine::LayerColor {
   static FSAlertLayer* create(const char* text, float fontSize, int style, engine::Ref* target,
                               engine::SEL_NodeHandler okAction);
   static FSAlertLayer* create(const char* text, float fontSize, int style, engine::Ref* target,
-                              engine::SEL_NodeHandler okAction, engine::SEL_NodeHandler secondAction);
+                              engine::SEL_NodeHandler okAction,
+                              engine::SEL_NodeHandler secondAction);
   static FSAlertLayer* create(const char* text, float fontSize, int style, engine::Ref* target,
-                              engine::SEL_NodeHandler okAction, engine::SEL_NodeHandler secondAction,
+                              engine::SEL_NodeHandler okAction,
+                              engine::SEL_NodeHandler secondAction,
                               engine::SEL_NodeHandler thirdAction);
   ~FSAlertLayer() override;
   bool init() override;

@@ -21,4 +21,6 @@ void rendererInit(int width, int height);
 // Lifecycle forwarded by the host.
 void enterBackground();
 void enterForeground();
+// Drops the application object so a test can start the process again.
+void shutdownForTests();
 }  // namespace zendara

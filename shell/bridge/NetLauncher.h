@@ -4,6 +4,8 @@
 
 class NetLauncher {
  public:
+  // The address goes through a zeroed 256-byte buffer: a longer one is cut
+  // after at most 255 bytes, at a character boundary.
   static void launchUrl(const char* url);
   static void tweetUrl(const char* text);
   static void facebookUrl(const char* text);

@@ -9,7 +9,8 @@ namespace share {
 enum class Service { Twitter, Facebook };
 enum class Screen { Title, Encyclopedia };
 
-// The fixed lines of every post; one place for all of them.
+// The fixed lines of every post; one place for all of them. Each ends in a
+// line break: the title opens a post, the link and the hashtags close it.
 struct Lines {
   const char* titleJa;
   const char* titleEn;
@@ -31,8 +32,8 @@ const Addresses& addresses();
 
 // The game result post (Twitter only). personName is used only when a person
 // was newly unlocked; `won` selects the Japanese wording without an unlock.
-std::string gameResultPost(bool english, float elapsed, bool newlyUnlocked,
-                           const char* personName, bool won);
+std::string gameResultPost(bool english, float elapsed, bool newlyUnlocked, const char* personName,
+                           bool won);
 
 // The status post of the title and the encyclopedia.
 std::string statusPost(bool english, Service service, Screen screen, int level, int unlocked,

@@ -1,0 +1,927 @@
+#include "encyclopedia/Zukan.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "progress/Progress.h"
+#include "roster/HumanData.h"
+#include "screens/FSAlertLayer.h"
+#include "shell/bridge/NativeCodeAst.h"
+#include "shell/bridge/NetLauncher.h"
+#include "shell/bridge/ShareText.h"
+
+using AstExt::NativeCodeAst;
+
+float D_RATIO = 1.0f;
+
+namespace {
+
+const char* const kFont = "Helvetica";
+const char* const kBackground = "or2.png";
+const char* const kRowImage = "btn057_10.png";
+const char* const kPlateImage = "100_black.png";
+const char* const kRiddleImage = "nazo1.png";
+const char* const kSortImage = "btn052_03.png";
+const char* const kSortImagePushed = "btn052_03_PUSH.png";
+const char* const kMusic = "640.mp3";
+const char* const kTitleJingle = "jazzjingle.mp3";
+const char* const kClick = "bt1.mp3";
+const char* const kError = "button56.mp3";
+const char* const kDelayKey = "ChienDSP";
+
+constexpr int kLast = Zukan::kPersons - 1;
+constexpr float kListBottom = 100.0f;  // the list view starts above the banner
+
+const char* const kHintJa =
+    "\n人物の顔を\nタッチすると\n人物説明が\nご覧いただけます!　\n　\n　\n";
+const char* const kHintEn =
+    "\nIf you touch the face\n of a person,\nyou can see the\ndescription of the person.\n　\n　\n";
+const char* const kLockedJa =
+    "その人物はまだ\nご覧いただけません。\n\nゲームをクリア\nして人物図鑑を\n完成させよう！\n　\n";
+const char* const kLockedEn =
+    "You can not still see a\ndescription of this person.\n\nLet's collect by \nplaying the "
+    "game!\n　\n";
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+  char buf[1024];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, args);
+  va_end(args);
+  return buf;
+}
+
+// Removes a node the screen keeps a pointer to, and forgets it.
+template <class T>
+void removeKept(T*& node) {
+  if (node) node->removeFromParentAndCleanup(true);
+  node = nullptr;
+}
+
+std::string portraitName(int number) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "FN%04d.png", number);
+  return buf;
+}
+
+}  // namespace
+
+// --- creation ---
+
+engine::Scene* Zukan::scene() {
+  engine::Scene* scene = engine::Scene::create();
+  if (Zukan* layer = Zukan::create()) scene->addChild(layer);
+  return scene;
+}
+
+Zukan* Zukan::create() {
+  auto* layer = new Zukan();
+  if (!layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+Zukan::Zukan() = default;
+Zukan::~Zukan() = default;
+
+bool Zukan::init() {
+  if (!engine::Layer::init()) return false;
+  detailReturns_ = 0;
+
+  GET_READ_USERDEFAULT_ZUKAN_DATA();
+
+  listWidthRatio_ = 0.7f;
+  openAtTop_ = 1;
+  leaving_ = 0;
+
+  winSize_ = engine::Director::getInstance()->getWinSize();
+  const float W = winSize_.width;
+  const bool english = langFlag_ == 1;
+  nameFontSize_ = W * (english ? 40 : 50) / 768;
+  headerNameFontSize_ = W * (english ? 56 : 64) / 768;
+  sortFontSize_ = W * 48 / 768;
+  textWrapRatio_ = 0.98f;
+  alertFontSize_ = W * 50 / 768;
+  popupFontSize_ = W * 47 / 768;
+  explainFontSize_ = static_cast<float>(static_cast<double>(W) * 34.0 / 768.0);
+
+  // The banner is shown and hidden at once: the list screen has none.
+  NativeCodeAst::showAst();
+  NativeCodeAst::hideAst();
+  AID_TOGGLE_EXEC();
+
+  if (english) {
+    rosterEn_ = std::make_unique<HumanData_E>();
+    rosterEn_->Init_Hira_Array();
+    rosterEn_->Init_Name_Array();
+    rosterEn_->Init_AGE_S_Array();
+    rosterEn_->Init_HUMAN_exp_array();
+  } else {
+    rosterJa_ = std::make_unique<HumanData>();
+    rosterJa_->Init_Hira_Array();
+    rosterJa_->Init_Name_Array();
+    rosterJa_->Init_AGE_S_Array();
+    rosterJa_->Init_HUMAN_exp_array();
+  }
+
+  SET_HDAT_ORIG();
+  SET_HDAT_HIRA();
+  SET_HDAT_JIDA();
+
+  MakeInitData();
+  MakeGui();
+
+  MakeUserDict_HIRA_JUN();
+  listTopOffset_ = static_cast<int>(listView_->getContentOffset().y);
+
+  MakeUserMESSAGE();
+  return true;
+}
+
+void Zukan::setSoundMode(int mode) {
+  soundFlag_ = mode;
+  if (soundFlag_ == 1) SoundStart();
+}
+
+// --- saved data ---
+
+void Zukan::GET_READ_USERDEFAULT_ZUKAN_DATA() {
+  store_ = engine::SettingsStore::getInstance();
+  detailSeen_ = store_->getIntegerForKey(progress::kHumanOpenKey, 0);
+  langFlag_ = store_->getIntegerForKey(progress::kLangKey, 0);
+  for (int i = 0; i < kFlagKeys; ++i) {
+    unlockFlags_[i] = store_->getIntegerForKey(progress::unlockKey(i), 0);
+  }
+  GetYourLevel();
+  GetHightScore();
+}
+
+void Zukan::GetYourLevel() {
+  unlockedCount_ = progress::unlockedCount(*store_, progress::kPersonCount);
+  rank_ = progress::levelForCount(unlockedCount_);
+}
+
+void Zukan::GetHightScore() {
+  const progress::BestTimes best = progress::readBestTimes(*store_);
+  bestNormal_ = best.normal;
+  bestExpert_ = best.expert;
+}
+
+void Zukan::AID_TOGGLE_EXEC() {
+  const progress::AdPacing pacing = progress::advanceAdCounter(*store_);
+  adCounter_ = pacing.counter;
+  if (pacing.showAd) NativeCodeAst::showInstAID();
+}
+
+// --- roster and tables ---
+
+const char* Zukan::RosterName(int index) const {
+  return rosterEn_ ? rosterEn_->GET_H_NAME(index) : rosterJa_->GET_H_NAME(index);
+}
+
+const char* Zukan::RosterReading(int index) const {
+  return rosterEn_ ? rosterEn_->GET_HIRA_NAME(index) : rosterJa_->GET_HIRA_NAME(index);
+}
+
+const char* Zukan::RosterExplain(int index) const {
+  return rosterEn_ ? rosterEn_->GET_H_EXPLAIN(index) : rosterJa_->GET_H_EXPLAIN(index);
+}
+
+int Zukan::RosterBirthYear(int index) const {
+  return rosterEn_ ? rosterEn_->GET_S_AGE(index) : rosterJa_->GET_S_AGE(index);
+}
+
+void Zukan::SET_HDAT_ORIG() {
+  for (int n = 1; n <= kPersons; ++n) {
+    HumanDAT& d = origTable_[n - 1];
+    d.name = RosterName(n - 1);
+    d.reading = RosterReading(n - 1);
+    d.explain = RosterExplain(n - 1);
+    d.number = n;
+    d.birthYear = RosterBirthYear(n - 1);
+    d.unlockFlag = unlockFlags_[n - 1];
+  }
+}
+
+void Zukan::SET_HDAT_HIRA() {
+  std::copy(origTable_, origTable_ + kPersons, hiraTable_);
+  std::sort(hiraTable_, hiraTable_ + kPersons, Person_compare);
+}
+
+void Zukan::SET_HDAT_JIDA() {
+  std::copy(origTable_, origTable_ + kPersons, jidaTable_);
+  std::sort(jidaTable_, jidaTable_ + kPersons, Person_jidai);
+}
+
+const char* Zukan::GET_HUMAN_FROM_HIRA(int number) const {
+  for (const HumanDAT& d : hiraTable_) {
+    if (d.number == number) return d.name;
+  }
+  return "";
+}
+
+const char* Zukan::GET_EXP_FROM_HIRA(int number) const {
+  for (const HumanDAT& d : hiraTable_) {
+    if (d.number == number) return d.explain;
+  }
+  return "";
+}
+
+namespace {
+int positionOf(const HumanDAT* table, int number) {
+  for (int j = 0; j < Zukan::kPersons; ++j) {
+    if (table[j].number == number) return j;
+  }
+  return -1;
+}
+}  // namespace
+
+int Zukan::GET_HIRA_TBL_NO_JUN(int number) const {
+  return kLast - positionOf(hiraTable_, number);
+}
+
+int Zukan::GET_HIRA_TBL_NO_GYAKU(int number) const {
+  return positionOf(hiraTable_, number);
+}
+
+int Zukan::GET_JIDA_TBL_NO_JUN(int number) const {
+  return kLast - positionOf(jidaTable_, number);
+}
+
+int Zukan::GET_JIDA_TBL_NO_GYAKU(int number) const {
+  return positionOf(jidaTable_, number);
+}
+
+int Zukan::RowOf(int number) const {
+  switch (listKind_) {
+    case kHiraGya:
+      return GET_HIRA_TBL_NO_GYAKU(number);
+    case kJidaJun:
+      return GET_JIDA_TBL_NO_JUN(number);
+    case kJidaGya:
+      return GET_JIDA_TBL_NO_GYAKU(number);
+    default:
+      return GET_HIRA_TBL_NO_JUN(number);
+  }
+}
+
+// --- metrics and furniture ---
+
+void Zukan::MakeInitData() {
+  winSize_ = engine::Director::getInstance()->getWinSize();
+  const double W = winSize_.width;
+  const float H = winSize_.height;
+  const double k = (H > 960 && H <= 2000) ? 0.9 : 0.82;
+  detailPortrait_ = static_cast<int>(W * 0.25 * k);
+  listPortrait_ = static_cast<int>((W * 0.25 * k) * 0.7);
+  D_RATIO = static_cast<float>(listPortrait_) / 100;
+  detailPending_ = 0;
+  savedOffsetX_ = 0;
+  savedOffsetY_ = 0;
+}
+
+float Zukan::CornerMargin() const {
+  return winSize_.height <= 2000 ? 0.2f * cornerButton_ : 0.1f * cornerButton_;
+}
+
+void Zukan::MakeGui() {
+  const float W = winSize_.width;
+  const float H = winSize_.height;
+
+  // A rebuilt screen gets a fresh background in place of the old one, so
+  // the layer does not collect one more full-screen picture per return.
+  removeKept(background_);
+  background_ = engine::Sprite::create(kBackground);
+  background_->setPosition(W / 2, H / 2);
+  background_->setScale(W / 640);
+  addChild(background_, 0);
+
+  cornerButton_ = static_cast<int>(H > 2000 ? W / 9 : W * 0.125f);
+  cornerScale_ = static_cast<float>(cornerButton_) / 204;
+
+  MakeTitleBack();
+  MakeSortGoju();
+  MakeSortJidai();
+  MakeInfoBTN();
+}
+
+engine::ControlButton* Zukan::MakeCornerButton(const char* picture, float x, int tag,
+                                               void (Zukan::*action)(engine::Ref*, unsigned)) {
+  engine::NineSliceSprite* image = engine::NineSliceSprite::create(picture);
+  image->setScale(cornerScale_);
+  engine::ControlButton* button = engine::ControlButton::create(image);
+  button->setZoomOnTouchDown(false);
+  button->setPreferredSize({204, 204});
+  button->setPosition(x, winSize_.height - static_cast<float>(cornerButton_ / 2) - CornerMargin());
+  if (action) {
+    button->addTargetWithActionForControlEvents(this, action, engine::kControlEventTouchDown);
+  }
+  addChild(button, tag, tag);
+  return button;
+}
+
+void Zukan::MakeTitleBack() {
+  const float b = static_cast<float>(cornerButton_);
+  backButton_ = MakeCornerButton("QV_BTN_BK.png", static_cast<float>(cornerButton_ / 2) + 0.1f * b,
+                                 kTagBack, &Zukan::PushHuman);
+  listBackBusy_ = 0;
+}
+
+engine::ControlButton* Zukan::MakeSortButton(const char* caption, float x, int tag) {
+  const float W = winSize_.width;
+  engine::Label* title = engine::Label::create(caption, kFont, sortFontSize_);
+  title->setColor(engine::Color3B::black());
+  engine::ControlButton* button =
+      engine::ControlButton::create(title, engine::NineSliceSprite::create(kSortImage));
+  button->setBackgroundSpriteForState(engine::NineSliceSprite::create(kSortImagePushed),
+                                      engine::ControlState::Highlighted);
+  button->setTitleColorForState(engine::Color3B::black(), engine::ControlState::Normal);
+  button->setTitleColorForState(engine::Color3B::white(), engine::ControlState::Highlighted);
+  button->setAnchorPoint({0.5f, 1.0f});
+  // Placed by the height the button has before its preferred size is set.
+  button->setPosition(x, winSize_.height - 0.4f * button->getContentSize().height);
+  button->setZoomOnTouchDown(false);
+  button->setPreferredSize({0.34f * W, 0.34f * W * 0.3f});
+  addChild(button, tag, tag);
+  return button;
+}
+
+void Zukan::MakeSortGoju() {
+  sortGojuButton_ =
+      MakeSortButton(langFlag_ == 1 ? "Alphabet" : "五十音順", 0.32f * winSize_.width, kTagSortGoju);
+  sortGojuButton_->addHandler([this](engine::Ref*, unsigned) { SortGoju(); },
+                              engine::kControlEventTouchDown);
+  // Ahead of the list's portrait buttons, which pass under it.
+  sortGojuButton_->setTouchPriority(-128);
+}
+
+void Zukan::MakeSortJidai() {
+  sortJidaiButton_ =
+      MakeSortButton(langFlag_ == 1 ? "Age" : "時代順", 0.68f * winSize_.width, kTagSortJidai);
+  sortJidaiButton_->addHandler([this](engine::Ref*, unsigned) { SortJidai(); },
+                               engine::kControlEventTouchDown);
+}
+
+void Zukan::MakeInfoBTN() {
+  const float b = static_cast<float>(cornerButton_);
+  infoButton_ = MakeCornerButton(
+      "QV_BTN_123.png", winSize_.width - static_cast<float>(cornerButton_ / 2) - 0.1f * b,
+      kTagInfo, nullptr);
+  infoButton_->addHandler([this](engine::Ref*, unsigned) { DspInfo(); },
+                          engine::kControlEventTouchDown);
+}
+
+// --- the list ---
+
+void Zukan::MakeUserDict_HIRA_JUN() {
+  BuildList(1, 0, kHiraJun, hiraTable_, true);
+}
+
+void Zukan::MakeUserDict_HIRA_GYA() {
+  engine::log("Zukan::MakeUserDict_HIRA_GYA()-------------------------");
+  BuildList(-1, 0, kHiraGya, hiraTable_, false);
+}
+
+void Zukan::MakeUserDict_JIDA_JUN() {
+  engine::log("Zukan::MakeUserDict_JIDA_JUN()-------------------------");
+  BuildList(0, 1, kJidaJun, jidaTable_, true);
+}
+
+void Zukan::MakeUserDict_JIDA_GYA() {
+  engine::log("Zukan::MakeUserDict_JIDA_GYA()-------------------------");
+  BuildList(0, -1, kJidaGya, jidaTable_, false);
+}
+
+void Zukan::BuildList(int readingDir, int birthYearDir, int kind, const HumanDAT* table,
+                      bool topIsFirst) {
+  readingDir_ = readingDir;
+  birthYearDir_ = birthYearDir;
+  listKind_ = kind;
+  detailPending_ = 0;
+
+  const float W = winSize_.width;
+  const float H = winSize_.height;
+  const float p = static_cast<float>(listPortrait_);
+  const float L = static_cast<float>(static_cast<double>(W) * 0.94 * listWidthRatio_);
+  const float s = L / 180;
+  const float z = 30 * s;
+  const float a = static_cast<float>(1.4 * z);
+  const float r = static_cast<float>(1.7 * z);
+  const float g = static_cast<float>(0.026 * H);
+  listBottom_ = 50.0f;
+
+  for (int i = 0; i < kPersons; ++i) {
+    const HumanDAT& rec = table[topIsFirst ? kLast - i : i];
+    const float y = listBottom_ + i * a + i * g;
+    const float c = y + (r - p) / 2;
+
+    engine::Sprite* row = engine::Sprite::create(kRowImage);
+    row->setScaleX(s);
+    row->setScaleY(1.7f * s);
+    row->setPosition((W - L) / 2, y);
+    rowBackgrounds_[i] = row;
+
+    engine::Sprite* plate = engine::Sprite::create(kPlateImage);
+    plate->setScaleX(1.2f * s);
+    plate->setScaleY(p / 100);
+    plate->setPosition(0.37f * W, c);
+    namePlates_[i] = plate;
+
+    engine::Label* name = engine::Label::create(rec.name, kFont, nameFontSize_);
+    name->setColor(engine::Color3B::white());
+    const engine::Size text = name->getContentSize();
+    name->setPosition(0.37f * W + (plate->getContentSize().width * s * 1.2f - text.width) / 2,
+                      y + (r - text.height) / 2);
+    nameLabels_[i] = name;
+
+    const bool unlocked = rec.unlockFlag == 1;
+    engine::NineSliceSprite* face =
+        engine::NineSliceSprite::create(unlocked ? portraitName(rec.number) : kPlateImage);
+    face->setScale(D_RATIO);
+    engine::ControlButton* button = engine::ControlButton::create(face);
+    button->setPreferredSize({100, 100});
+    button->setZoomOnTouchDown(false);
+    button->setPosition(0.19f * W, c);
+    if (unlocked) {
+      button->addTargetWithActionForControlEvents(this, &Zukan::PushHuman,
+                                                  engine::kControlEventTouchDown);
+    } else {
+      engine::Sprite* riddle = engine::Sprite::create(kRiddleImage);
+      riddle->setScale(D_RATIO);
+      riddle->setAnchorPoint({0, 0});
+      button->addChild(riddle, 1);
+      button->addTargetWithActionForControlEvents(this, &Zukan::PushNoHuman,
+                                                  engine::kControlEventTouchDown);
+    }
+    portraitButtons_[i] = button;
+  }
+
+  listView_ = engine::ScrollView::create({W, H - kListBottom});
+  listView_->setPosition(0, kListBottom);
+  const float contentHeight = g + 112 * (a + g);
+  listView_->setContentSize({W, contentHeight});
+  if (openAtTop_ == 1) {
+    listView_->setContentOffset({0, (H - kListBottom) - contentHeight}, false);
+  } else {
+    listView_->setContentOffset({0, static_cast<float>(savedOffsetY_)}, false);
+  }
+
+  for (int i = 0; i < kPersons; ++i) {
+    listView_->addChild(rowBackgrounds_[i], 3);
+    listView_->addChild(namePlates_[i], 4);
+    listView_->addChild(nameLabels_[i], 5);
+    listView_->addChild(portraitButtons_[i], 4, table[topIsFirst ? kLast - i : i].number);
+  }
+  addChild(listView_);
+}
+
+void Zukan::SortGoju() {
+  PlayBtnSound();
+  removeKept(listView_);
+  if (readingDir_ == 1) {
+    MakeUserDict_HIRA_GYA();
+  } else {
+    MakeUserDict_HIRA_JUN();
+  }
+  listView_->setContentOffset({0, static_cast<float>(listTopOffset_)}, false);
+}
+
+void Zukan::SortJidai() {
+  PlayBtnSound();
+  removeKept(listView_);
+  if (birthYearDir_ == -1) {
+    MakeUserDict_JIDA_JUN();
+  } else {
+    MakeUserDict_JIDA_GYA();
+  }
+  listView_->setContentOffset({0, static_cast<float>(listTopOffset_)}, false);
+}
+
+// --- alerts ---
+
+void Zukan::ShowAlert(const char* text, float fontSize) {
+  FSAlertLayer* alert =
+      FSAlertLayer::create(text, fontSize, 0, this, engine::nodeHandler(&Zukan::menuOKCallback));
+  if (alert) addChild(alert, kTagAlert, kTagAlert);
+}
+
+void Zukan::MakeUserMESSAGE() {
+  if (detailSeen_ != 0) return;
+  ShowAlert(langFlag_ == 1 ? kHintEn : kHintJa, alertFontSize_);
+}
+
+void Zukan::MakeCantOpenParson() {
+  ErrBtnSound();
+  ShowAlert(langFlag_ == 1 ? kLockedEn : kLockedJa, alertFontSize_);
+}
+
+void Zukan::menuOKCallback(engine::Node*) {
+  PlayBtnSound();
+}
+
+// --- list screen buttons ---
+
+void Zukan::PushHuman(engine::Ref* sender, unsigned) {
+  auto* node = dynamic_cast<engine::Node*>(sender);
+  if (!node) return;
+  if (node->getTag() == kTagBack) {
+    BackTitle();
+  } else {
+    GO_HUMAN(node->getTag());
+  }
+}
+
+void Zukan::PushNoHuman(engine::Ref*, unsigned) {
+  MakeCantOpenParson();
+}
+
+void Zukan::BackTitle() {
+  if (leaving_ == 1) return;
+  leaving_ = 1;
+  PlayBtnSound();
+  SoundStop();
+  SoundTitleStart();
+  // The title's observer runs while this screen is still on top.
+  engine::NotificationCenter::getInstance()->postNotification("Zukan_End");
+  engine::Director::getInstance()->popScene();
+  NativeCodeAst::dispAdfuri_top();
+}
+
+// --- detail view ---
+
+void Zukan::GO_HUMAN(int number) {
+  detailSeen_ = 1;
+  store_->setIntegerForKey(progress::kHumanOpenKey, 1);
+  store_->flush();
+  if (detailPending_ == 1) return;
+
+  detailPending_ = 1;
+  openAtTop_ = 0;
+  const engine::Vec2 offset = listView_->getContentOffset();
+  savedOffsetX_ = static_cast<int>(offset.x);
+  savedOffsetY_ = static_cast<int>(offset.y);
+  PlayBtnSound();
+
+  const int keep = RowOf(number);
+  for (int i = 0; i < kPersons; ++i) {
+    if (i == keep) continue;
+    rowBackgrounds_[i]->setOpacity(0);
+    namePlates_[i]->setOpacity(0);
+    nameLabels_[i]->setOpacity(0);
+    portraitButtons_[i]->setOpacity(0);
+    for (engine::Node* child : portraitButtons_[i]->getChildren()) child->setOpacity(0);
+  }
+
+  selectedNumber_ = number;
+  scheduleOnce(kDelayKey, [this](float) { ChienDSP(); }, 0.3f);
+}
+
+void Zukan::ChienDSP() {
+  removeKept(listView_);
+  std::fill(std::begin(rowBackgrounds_), std::end(rowBackgrounds_), nullptr);
+  std::fill(std::begin(namePlates_), std::end(namePlates_), nullptr);
+  std::fill(std::begin(nameLabels_), std::end(nameLabels_), nullptr);
+  std::fill(std::begin(portraitButtons_), std::end(portraitButtons_), nullptr);
+  removeKept(backButton_);
+
+  dsp_exp_human(selectedNumber_);
+  DSP_HumanTitle(selectedNumber_);
+
+  detailPending_ = 0;
+  // The banner is up while a person is shown.
+  NativeCodeAst::showAst();
+
+  MakeListBack();
+  MakeOsuAPL();
+  MakeKyouGame();
+  MakeTwitterBTN();
+  MakeFacebookBTN();
+}
+
+void Zukan::dsp_exp_human(int number) {
+  const float W = winSize_.width;
+  const float H = winSize_.height;
+  selectedName_ = GET_HUMAN_FROM_HIRA(number);
+
+  float bottom = 0.3f * H;
+  if (H <= 960) {
+    bottom = 0.32f * H;
+  } else if (H == 1024) {
+    bottom = 256;
+  }
+  textView_ = engine::ScrollView::create({textWrapRatio_ * W, 0.4f * H});
+  textView_->setPosition(0.01f * W, bottom);
+
+  engine::Label* text = engine::Label::create(GET_EXP_FROM_HIRA(number), kFont, explainFontSize_);
+  text->setHorizontalAlignment(engine::TextAlignment::Left);
+  text->setDimensions({W * textWrapRatio_, 0});
+  text->setDimensions(text->getContentSize());
+  text->setColor(engine::Color3B::white());
+  text->setPosition(0, 0);
+  text->setOpacity(0);
+  text->runAction(engine::FadeIn::create(1.0f));
+
+  const engine::Size size = text->getContentSize();
+  textView_->setContentSize(size);
+  // The first line at the top of the view, however long the text.
+  textView_->setContentOffset({0, 0.4f * H - size.height}, false);
+  textView_->addChild(text, 2);
+  addChild(textView_);
+}
+
+void Zukan::DSP_HumanTitle(int number) {
+  removeKept(sortGojuButton_);
+  removeKept(sortJidaiButton_);
+  removeKept(infoButton_);
+
+  const float W = winSize_.width;
+  const float H = winSize_.height;
+  const float P = static_cast<float>(detailPortrait_);
+  const float R = H <= 960 ? P * 1.1f : P * 1.2f;
+  const float t = (H > 960 && H <= 2000) ? 50.0f : 30.0f;
+  const float y = H - static_cast<float>(cornerButton_) - R / 2 - t;
+
+  engine::Sprite* row = engine::Sprite::create(kRowImage);
+  row->setScaleX(0.96f * W / 180);
+  row->setScaleY(R / 30);
+  row->setPosition(0.5f * W, y);
+  addChild(row, 0);
+  headerRow_ = row;
+
+  engine::Sprite* plate = engine::Sprite::create(kPlateImage);
+  plate->setScaleX((0.94f * W / 180) * 1.2f);
+  plate->setScaleY(P / 100);
+  plate->setPosition(0.626f * W, y);
+  addChild(plate, 0);
+  headerPlate_ = plate;
+
+  engine::Sprite* backing = engine::Sprite::create(kPlateImage);
+  backing->setScale(P / 100);
+  backing->setPosition(0.17f * W, y);
+  addChild(backing, 0);
+  headerBacking_ = backing;
+
+  engine::Sprite* portrait = engine::Sprite::create(portraitName(number));
+  portrait->setScale(P / 100);
+  portrait->setPosition(0.17f * W, y);
+  portrait->setOpacity(0);
+  portrait->runAction(engine::FadeIn::create(0.5f));
+  addChild(portrait, 0);
+  headerPortrait_ = portrait;
+
+  engine::Label* name = engine::Label::create(RosterName(number - 1), kFont, headerNameFontSize_);
+  name->setColor(engine::Color3B::white());
+  name->setPosition(0.63f * W, y);
+  name->setOpacity(0);
+  name->runAction(engine::FadeIn::create(0.5f));
+  addChild(name, 0, kTagHeaderName);
+  headerName_ = name;
+
+  Effect_Galaxy_point_human(0.17f * W, y);
+}
+
+void Zukan::Effect_Galaxy_point_human(float x, float y) {
+  engine::ParticleSystem* burst = engine::ParticleSystem::createFlower(1000);
+  burst->setPosition(x, y);
+  burst->setLife(0.4f);
+  burst->setLifeVar(0.4f);
+  burst->setSpeed(400);
+  burst->setDuration(0.4f);
+  burst->setEmitterMode(engine::ParticleSystem::Mode::Radius);
+  burst->setStartRadius(10);
+  burst->setEndRadius(160);
+  burst->setRotatePerSecond(90);
+  burst->setAutoRemoveOnFinish(true);
+  addChild(burst);
+}
+
+namespace {
+// The two promotion buttons keep turning while the detail view is up.
+engine::Action* turnForever() {
+  return engine::RepeatForever::create(engine::Sequence::create(
+      {engine::DelayTime::create(0), engine::RotateTo::create(2, -180),
+       engine::RotateTo::create(1, 90), engine::RotateTo::create(1, 0)}));
+}
+}  // namespace
+
+void Zukan::MakeListBack() {
+  const float b = static_cast<float>(cornerButton_);
+  backButton_ = MakeCornerButton("QV_BTN_BK.png", static_cast<float>(cornerButton_ / 2) + 0.1f * b,
+                                 kTagBack, &Zukan::ListBack);
+}
+
+void Zukan::MakeOsuAPL() {
+  const float b = static_cast<float>(cornerButton_);
+  osuAplButton_ =
+      MakeCornerButton(langFlag_ == 1 ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png",
+                       0.25f * winSize_.width + 0.3f * b, kTagOsuAPL, &Zukan::GoOsuAPL);
+  osuAplButton_->runAction(turnForever());
+}
+
+void Zukan::MakeKyouGame() {
+  const float b = static_cast<float>(cornerButton_);
+  kyouGameButton_ =
+      MakeCornerButton(langFlag_ == 1 ? "ZENMEN_GAME.png" : "ZENMEN_OMOSHIRO.png",
+                       0.75f * winSize_.width - 0.3f * b, kTagKyouGame, &Zukan::GoKyouGame);
+  kyouGameButton_->runAction(turnForever());
+}
+
+void Zukan::MakeTwitterBTN() {
+  const float b = static_cast<float>(cornerButton_);
+  twitterButton_ = MakeCornerButton(
+      "QV_BTN_TW.png", winSize_.width - static_cast<float>(cornerButton_ / 2) - 0.1f * b,
+      kTagTwitter, &Zukan::GoTweete);
+}
+
+void Zukan::MakeFacebookBTN() {
+  facebookButton_ = MakeCornerButton("QV_BTN_FACEBOOK.png", 0.5f * winSize_.width, kTagFacebook,
+                                     &Zukan::GoFacebook);
+}
+
+void Zukan::ListBack(engine::Ref*, unsigned) {
+  if (listBackBusy_ == 1) return;
+  listBackBusy_ = 1;
+  PlayBtnSound();
+  NativeCodeAst::hideAst();
+
+  for (engine::ControlButton** button :
+       {&osuAplButton_, &kyouGameButton_, &twitterButton_, &facebookButton_, &backButton_}) {
+    removeKept(*button);
+  }
+  for (engine::Node** node :
+       {&headerRow_, &headerPlate_, &headerBacking_, &headerPortrait_, &headerName_}) {
+    removeKept(*node);
+  }
+  removeKept(textView_);
+
+  MakeGui();
+  switch (listKind_) {
+    case kHiraGya:
+      MakeUserDict_HIRA_GYA();
+      break;
+    case kJidaJun:
+      MakeUserDict_JIDA_JUN();
+      break;
+    case kJidaGya:
+      MakeUserDict_JIDA_GYA();
+      break;
+    default:
+      MakeUserDict_HIRA_JUN();
+      break;
+  }
+
+  // Every second return from a person shows an interstitial.
+  if (detailReturns_ < 1) {
+    ++detailReturns_;
+  } else {
+    detailReturns_ = 0;
+    NativeCodeAst::showInstAID();
+  }
+}
+
+void Zukan::GoOsuAPL(engine::Ref*, unsigned) {
+  PlayBtnSound();
+  NativeCodeAst::showWallGameFeat();
+  if (langFlag_ != 1) NativeCodeAst::showInstAID();
+}
+
+void Zukan::GoKyouGame(engine::Ref*, unsigned) {
+  PlayBtnSound();
+  NativeCodeAst::showWallAst();
+  NativeCodeAst::showInstAdfuri();
+}
+
+void Zukan::GoTweete(engine::Ref*, unsigned) {
+  PlayBtnSound();
+  const std::string text =
+      share::personPost(langFlag_ == 1, share::Service::Twitter, rank_, selectedName_.c_str());
+  NetLauncher::tweetUrl(text.c_str());
+}
+
+void Zukan::GoFacebook(engine::Ref*, unsigned) {
+  PlayBtnSound();
+  const std::string text =
+      share::personPost(langFlag_ == 1, share::Service::Facebook, rank_, selectedName_.c_str());
+  NetLauncher::facebookUrl(text.c_str());
+}
+
+// --- status popup ---
+
+void Zukan::DspInfo() {
+  MakePopupInfo();
+}
+
+std::string Zukan::PopupText() const {
+  const bool english = langFlag_ == 1;
+  const double rate = static_cast<double>(static_cast<float>(unlockedCount_) / 111 * 100);
+  const std::string normal =
+      progress::isNoRecord(bestNormal_)
+          ? std::string(english ? "BEST SCORE\nNORMAL ー\n" : "ハイスコア\n初級 ー\n")
+          : format(english ? "BEST SCORE\nNORMAL %4.3f sec\n" : "ハイスコア\n初級 %4.3f 秒\n",
+                   static_cast<double>(bestNormal_));
+  const std::string expert =
+      progress::isNoRecord(bestExpert_)
+          ? std::string(english ? "EXPERT ー\n" : "上級 ー\n")
+          : format(english ? "EXPERT %4.3f sec\n" : "上級 %4.3f 秒\n",
+                   static_cast<double>(bestExpert_));
+  const std::string times = format("%s%s", normal.c_str(), expert.c_str());
+  const char* T = times.c_str();
+  const int n = unlockedCount_;
+
+  if (english) {
+    if (rank_ == 0) {
+      return format("\n%s\nYou are Master class!\nComp rate %2.1f ％ \n [%3d/%3d]\n \n  \n  \n ", T,
+                    rate, n, kPersons);
+    }
+    return format("\n%s\nYour Level [%d]\nComp rate %2.1f ％\n[%3d/%3d]\n \n  \n  \n ", T, rank_,
+                  rate, n, kPersons);
+  }
+  if (rank_ == 0) {
+    return format("\n%s\nあなたは 達人級です。\n図鑑コンプ率 %2.1f ％ \n [%3d人/%3d人]\n \n  \n  \n ",
+                  T, rate, n, kPersons);
+  }
+  if (rank_ <= 9) {
+    return format("\n%s\nあなたは %d段です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ", T,
+                  11 - rank_, rate, n, kPersons);
+  }
+  if (rank_ == 10) {
+    return format("\n%s\nあなたは 初段です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ", T,
+                  rate, n, kPersons);
+  }
+  return format("\n%s\nあなたは %d級です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ", T,
+                rank_ - 10, rate, n, kPersons);
+}
+
+void Zukan::MakePopupInfo() {
+  PlayBtnSound();
+  const std::string text = PopupText();
+  FSAlertLayer* popup = FSAlertLayer::create(
+      text.c_str(), popupFontSize_, 1, this, engine::nodeHandler(&Zukan::BestScoreOKCallback),
+      engine::nodeHandler(&Zukan::GoTweete2), engine::nodeHandler(&Zukan::GoFacebook2));
+  if (popup) addChild(popup, kTagAlert, kTagAlert);
+}
+
+void Zukan::BestScoreOKCallback(engine::Node*) {
+  PlayBtnSound();
+  if (langFlag_ == 1) {
+    NativeCodeAst::showInstAID();
+  } else {
+    NativeCodeAst::showPopAmoAd();
+  }
+}
+
+void Zukan::GoTweete2(engine::Node*) {
+  PlayBtnSound();
+  const std::string text =
+      share::statusPost(langFlag_ == 1, share::Service::Twitter, share::Screen::Encyclopedia, rank_,
+                        unlockedCount_, bestNormal_, bestExpert_);
+  NetLauncher::tweetUrl(text.c_str());
+}
+
+void Zukan::GoFacebook2(engine::Node*) {
+  PlayBtnSound();
+  const std::string text =
+      share::statusPost(langFlag_ == 1, share::Service::Facebook, share::Screen::Encyclopedia,
+                        rank_, unlockedCount_, bestNormal_, bestExpert_);
+  NetLauncher::facebookUrl(text.c_str());
+}
+
+// --- sound ---
+
+void Zukan::SoundStart() {
+  if (soundFlag_ != 1) return;
+  engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+  audio->setBackgroundMusicVolume(0.5f);
+  audio->preloadBackgroundMusic(kMusic);
+  audio->playBackgroundMusic(kMusic, true);
+}
+
+void Zukan::SoundStop() {
+  if (soundFlag_ != 1) return;
+  engine::AudioEngine::getInstance()->stopBackgroundMusic(true);
+}
+
+void Zukan::SoundTitleStart() {
+  if (soundFlag_ != 1) return;
+  engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+  audio->stopBackgroundMusic(true);
+  audio->end();
+  audio->setBackgroundMusicVolume(0.5f);
+  audio->playBackgroundMusic(kTitleJingle, false);
+}
+
+void Zukan::PlayBtnSound() {
+  if (soundFlag_ != 1) return;
+  engine::AudioEngine::getInstance()->preloadEffect(kClick);
+  engine::AudioEngine::getInstance()->playEffect(kClick);
+}
+
+void Zukan::ErrBtnSound() {
+  if (soundFlag_ != 1) return;
+  engine::AudioEngine::getInstance()->playEffect(kError);
+}

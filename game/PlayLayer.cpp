@@ -1,0 +1,980 @@
+#include "game/PlayLayer.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+
+#include "game/EnemySprite.h"
+#include "shell/bridge/NativeCodeAst.h"
+#include "shell/bridge/NetLauncher.h"
+#include "shell/bridge/ShareText.h"
+
+using namespace engine;
+
+namespace {
+
+// std::shuffle driven by lrand48, so a seeded game shuffles the same way.
+struct Lrand48Engine {
+  using result_type = uint32_t;
+  static constexpr result_type min() { return 0; }
+  static constexpr result_type max() { return 0x7fffffffu; }
+  result_type operator()() { return static_cast<result_type>(lrand48()); }
+};
+
+struct RandomHook {
+  bool active = false;
+  long seed = 0;
+  std::function<uint32_t()> strong;
+};
+
+RandomHook& randomHook() {
+  static RandomHook hook;
+  return hook;
+}
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+  char buf[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, args);
+  va_end(args);
+  return buf;
+}
+
+std::string faceFile(int personNumber) {
+  return format("FN%04d.png", personNumber);
+}
+
+}  // namespace
+
+// --- creation ---
+
+Scene* PlayLayer::scene() {
+  Scene* s = Scene::create();
+  if (PlayLayer* layer = PlayLayer::create()) s->addChild(layer);
+  return s;
+}
+
+PlayLayer* PlayLayer::create() {
+  auto* layer = new PlayLayer();
+  if (!layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+PlayLayer::PlayLayer() {
+  answerOrder_.clear();
+  touchables_.clear();
+  leaving_ = 0;
+  CalcInitSetting();
+}
+
+PlayLayer::~PlayLayer() = default;
+
+void PlayLayer::CalcInitSetting() {
+  Size win = Director::getInstance()->getWinSize();
+  winW_ = win.width;
+  winH_ = win.height;
+  blockSize_ = static_cast<int>(winW_ * 0.25f * 0.8f);
+  faceScale_ = static_cast<float>(blockSize_) / 100.0f;
+}
+
+bool PlayLayer::init() {
+  if (!Layer::init()) return false;
+  AstExt::NativeCodeAst::showAst();
+  AstExt::NativeCodeAst::hideAst();
+  return true;
+}
+
+void PlayLayer::setRandomForTesting(long seed, std::function<uint32_t()> strong) {
+  RandomHook& h = randomHook();
+  h.active = true;
+  h.seed = seed;
+  h.strong = std::move(strong);
+}
+
+void PlayLayer::clearRandomForTesting() {
+  randomHook() = RandomHook();
+}
+
+uint32_t PlayLayer::strongRandom() {
+  const RandomHook& h = randomHook();
+  if (h.active && h.strong) return h.strong();
+  static std::random_device device;
+  return device();
+}
+
+void PlayLayer::setSoundMode(int soundFlag) {
+  soundFlag_ = soundFlag;
+}
+
+// --- setup ---
+
+void PlayLayer::setGameMode(int gameType) {
+  gameType_ = gameType;
+  engine::log("PlayLayer::setGameMode() GAME_TYPE=[%d]--------------------", gameType_);
+  GET_READ_USERDEFAULT_ZUKAN_DATA();
+  Font_INITIALIZE();
+  DispClearInfo();
+  makeCDBG();
+  scheduleOnce(
+      "game_start", [this](float) { game_start(); }, 3.0f);
+}
+
+void PlayLayer::GET_READ_USERDEFAULT_ZUKAN_DATA() {
+  store_ = SettingsStore::getInstance();
+  langFlag_ = store_->getIntegerForKey(progress::kLangKey, 0);
+  lockedCount_ = 0;
+  for (int i = 0; i < progress::kPersonCount; ++i) {
+    unlockFlags_[i] = store_->getIntegerForKey(progress::unlockKey(i), 0);
+    if (unlockFlags_[i] == 0) locked_[lockedCount_++] = i;
+  }
+  GetYourLevel_NEO();
+  GetHightScore();
+}
+
+void PlayLayer::GetYourLevel_NEO() {
+  unlockedCount_ = progress::unlockedCount(*store_, progress::kUnlockKeyScan);
+  level_ = progress::levelForCount(unlockedCount_);
+}
+
+void PlayLayer::GetHightScore() {
+  bestTimes_ = progress::readBestTimes(*store_);
+}
+
+void PlayLayer::Font_INITIALIZE() {
+  result_ = 0;
+  for (int& made : crossMade_) made = 0;
+  penaltyLabelMade_ = 0;
+  nameFontSize_ = winW_ * (langFlag_ == 1 ? 26.0f : 32.0f) / 768.0f;
+  infoFontSize_ = winW_ * 50.0f / 768.0f;
+  descFontSize_ = winW_ * 34.0f / 768.0f;
+  timeFontSize_ = winW_ * 64.0f / 768.0f;
+  penaltyFontSize_ = winW_ * 46.0f / 768.0f;
+  SetClearTime();
+}
+
+void PlayLayer::SetClearTime() {
+  // Entry L - 1 is the limit of level L.
+  for (int level = 1; level <= 20; ++level) {
+    clearTimes_[level - 1] = progress::timeLimitForLevel(level);
+    clearTimesCopy_[level - 1] = clearTimes_[level - 1];
+  }
+}
+
+int PlayLayer::GetClearTime(int level) const {
+  if (level < 1 || level > 20) return 0;  // masters race their own best
+  return clearTimes_[level - 1];
+}
+
+void PlayLayer::DispClearInfo() {
+  std::string text;
+  const bool english = langFlag_ == 1;
+  if (level_ <= 0) {
+    // The master must beat the fastest game of the shared top three.
+    timeLimit_ = bestTimes_.top[0];
+    const double best = bestTimes_.top[0];
+    text = english ? format("You are Master!!\nUpdate your Best record!\n%3.3f sec！", best)
+                   : format("レベル 達人級\n自己最高記録 %3.3f秒\nを更新せよ", best);
+  } else {
+    const int limit = GetClearTime(level_);
+    timeLimit_ = static_cast<float>(limit);
+    if (english) {
+      text = format("Level %d \nTime limit %d sec", level_, limit);
+    } else if (level_ >= 11) {
+      text = format("レベル %d級\n %d秒 以内にクリアせよ！", level_ - 10, limit);
+    } else if (level_ == 10) {
+      text = format("レベル 初段\n %d秒 以内にクリアせよ！", limit);
+    } else {
+      text = format("レベル %d段\n %d秒 以内にクリアせよ！", 11 - level_, limit);
+    }
+  }
+  Label* label = Label::create(text, "Helvetica", infoFontSize_);
+  label->setColor(Color3B::white());
+  label->setPosition(winW_ * 0.5f, winH_ * 0.26f);
+  addChild(label, 30001);
+  infoLabel_ = label;
+}
+
+void PlayLayer::makeCDBG() {
+  const float bgScale = winW_ / 640.0f;
+  Sprite* black = Sprite::create("Black_BG.png");
+  black->setPosition(winW_ * 0.5f, winH_ * 0.5f);
+  black->setScale(bgScale);
+  addChild(black, 0);
+
+  Sprite* mode = Sprite::create("or1.png");
+  mode->setPosition(winW_ * 0.5f, winH_ * 0.5f);
+  mode->setScale(bgScale);
+  mode->setOpacity(180);
+  addChild(mode, 0);
+  mode->runAction(FadeTo::create(3.0f, 60));
+  countdownPicture_ = mode;
+
+  popCountDigit("CD_3.png", 0.0f);
+  popCountDigit("CD_2.png", 1.0f);
+  popCountDigit("CD_1.png", 2.0f);
+
+  if (soundFlag_ == 1) {
+    AudioEngine::getInstance()->end();  // stops the title music
+    AudioEngine::getInstance()->preloadEffect("button58.mp3");
+    playBeep();
+    scheduleOnce(
+        "countdown_beep_2", [this](float) { playBeep(); }, 1.0f);
+    scheduleOnce(
+        "countdown_beep_1", [this](float) { playBeep(); }, 2.0f);
+  }
+}
+
+void PlayLayer::popCountDigit(const char* file, float delay) {
+  Sprite* digit = Sprite::create(file);
+  digit->setPosition(winW_ * 0.5f, winH_ * 0.5f + 50.0f);
+  digit->setScale(winW_ * 0.8f / 200.0f * 0.25f);
+  digit->setOpacity(0);
+  addChild(digit, 1);
+  auto* pop = Sequence::create(
+      {Spawn::create({ScaleTo::create(0.2f, winW_ * 0.6f / 200.0f), FadeIn::create(0.2f)}),
+       DelayTime::create(0.8f), FadeTo::create(0.0f, 0)});
+  if (delay > 0.0f) {
+    digit->runAction(Sequence::create({DelayTime::create(delay), pop}));
+  } else {
+    digit->runAction(pop);
+  }
+}
+
+void PlayLayer::playBeep() {
+  playEffect("button58.mp3");
+}
+
+void PlayLayer::playEffect(const char* file) {
+  if (soundFlag_ == 1) AudioEngine::getInstance()->playEffect(file);
+}
+
+// --- game start ---
+
+void PlayLayer::game_start() {
+  Layer::init();
+  answered_ = 0;
+  stampStarted_ = 0;
+  gameTime = 0.0f;
+  penaltySeconds_ = 5.0f;
+  RandomHook& hook = randomHook();
+  srand48(hook.active ? hook.seed : static_cast<long>(time(nullptr)));
+  gameActive_ = 1;
+  remaining_ = kSlotCount;
+  buttonSize_ = winH_ > 2000.0f ? static_cast<int>(winW_ / 9.0f) : static_cast<int>(winW_ * 0.125f);
+
+  if (langFlag_ == 1) {
+    rosterEn_ = std::make_unique<HumanData_E>();
+    rosterEn_->Init_Name_Array();
+    rosterEn_->Init_HUMAN_exp_array();
+  } else {
+    rosterJa_ = std::make_unique<HumanData>();
+    rosterJa_->Init_Name_Array();
+    rosterJa_->Init_HUMAN_exp_array();
+  }
+
+  SoundStart();
+  makeBG();
+  makeEnemys();
+  Get_Name_Array();
+  if (gameType_ == 1) {
+    dspNextAns();
+  } else {
+    dspNazo();
+  }
+  makeTimerLabel();
+  schedule(
+      "countTimer", [this](float dt) { countTimer(dt); }, 0.0f);
+}
+
+void PlayLayer::SoundStart() {
+  if (soundFlag_ != 1) return;
+  AudioEngine* audio = AudioEngine::getInstance();
+  audio->end();
+  audio->setBackgroundMusicVolume(0.5f);
+  audio->preloadBackgroundMusic("1384.mp3");
+  audio->playBackgroundMusic("1384.mp3", true);
+}
+
+void PlayLayer::makeBG() {
+  plateHeight_ = static_cast<float>(blockSize_) * 1.2f;
+  float margin = 50.0f;
+  if (winH_ > 2000.0f) {
+    margin = 30.0f;
+  } else if (winH_ <= 960.0f) {
+    margin = 10.0f;
+  }
+  plateY_ = winH_ - static_cast<float>(buttonSize_) - plateHeight_ * 0.5f - margin;
+  hintX_ = winW_ * 0.83f;
+  hintY_ = plateY_;
+
+  Sprite* bg = Sprite::create("or4.png");
+  bg->setPosition(winW_ * 0.5f, winH_ * 0.5f);
+  bg->setScale(winW_ / 640.0f);
+  addChild(bg, 0);
+
+  Sprite* plate = Sprite::create("btn057_10.png");
+  plate->setPosition(winW_ * 0.5f, plateY_);
+  plate->setScaleX(winW_ * 0.96f / 180.0f);
+  plate->setScaleY(plateHeight_ / 30.0f);
+  addChild(plate, 40000);
+  namePlate_ = plate;
+
+  Sprite* strip = Sprite::create("100_black.png");
+  strip->setPosition(winW_ * 0.376f, plateY_);
+  strip->setScaleX(winW_ * 0.94f / 180.0f * 1.2f);
+  strip->setScaleY(static_cast<float>(blockSize_) / 100.0f);
+  addChild(strip, 40001);
+  nameStrip_ = strip;
+
+  Sprite* hint = Sprite::create("100_black.png");
+  hint->setPosition(hintX_, hintY_);
+  hint->setScale(faceScale_);
+  addChild(hint, 40002);
+  hintSquare_ = hint;
+}
+
+float PlayLayer::clockY() const {
+  return (winH_ > 960.0f && winH_ <= 2000.0f) ? winH_ * 0.94f : winH_ * 0.95f;
+}
+
+void PlayLayer::makeTimerLabel() {
+  Label* clock = Label::create("0.000", "", timeFontSize_);
+  clock->setPosition(winW_ * 0.7f, clockY());
+  addChild(clock, kTagClock, kTagClock);
+}
+
+// --- board ---
+
+float PlayLayer::topRowY() const {
+  float m = 0.3f;
+  if (winH_ > 2000.0f) {
+    m = 0.1f;
+  } else if (winH_ <= 960.0f) {
+    m = 0.08f;
+  }
+  const int b = buttonSize_;
+  return winH_ - static_cast<float>(b / 2) - static_cast<float>(b) * m;
+}
+
+void PlayLayer::makeStopButtons() {
+  const int b = buttonSize_;
+  EnemySprite* stop = EnemySprite::create("QV_BTN_BK.png");
+  stop->SetBlockSize(b);
+  stop->setScale(static_cast<float>(b) / 204.0f);
+  stop->setPosition(static_cast<float>(b / 2) + static_cast<float>(b) * 0.2f, topRowY());
+  addChild(stop, 0, kTagStop);
+  touchables_.push_back(stop);
+}
+
+void PlayLayer::MakeOsuAPL_NEO() {
+  const int b = buttonSize_;
+  EnemySprite* apps = EnemySprite::create(langFlag_ == 1 ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png");
+  apps->SetBlockSize(b);
+  apps->setScale(static_cast<float>(b) / 200.0f);
+  apps->setPosition(static_cast<float>(b / 2) + static_cast<float>(b) * 3.0f, topRowY());
+  apps->setOpacity(0);
+  addChild(apps, 0, kTagOtherApps);
+  apps->runAction(RepeatForever::create(
+      Sequence::create({RotateTo::create(2.0f, -180.0f), RotateTo::create(1.0f, 90.0f),
+                        RotateTo::create(1.0f, 0.0f)})));
+  touchables_.push_back(apps);
+  otherAppsButton_ = apps;
+}
+
+void PlayLayer::MakeTwitterBTN_NEO() {
+  const int b = buttonSize_;
+  EnemySprite* share = EnemySprite::create("QV_BTN_TW.png");
+  share->SetBlockSize(b);
+  share->setScale(static_cast<float>(b) / 200.0f);
+  share->setPosition(static_cast<float>(b / 2) + static_cast<float>(b) * 1.62f, topRowY());
+  share->setOpacity(0);
+  addChild(share, 0, kTagShare);
+  touchables_.push_back(share);
+  shareButton_ = share;
+}
+
+void PlayLayer::makeEnemys() {
+  makeStopButtons();
+  MakeOsuAPL_NEO();
+  MakeTwitterBTN_NEO();
+
+  const int a = blockSize_;
+  const int g = static_cast<int>(static_cast<float>(a) * 0.1f);
+  const int x0 =
+      static_cast<int>((winW_ - static_cast<float>(4 * a) - static_cast<float>(3 * g)) * 0.5f);
+  const int y0 = static_cast<int>(plateY_ - plateHeight_ * 0.5f - static_cast<float>(4 * a) -
+                                  static_cast<float>(5 * g));
+
+  // The new person is the one this game can unlock; it is always found last.
+  int newPerson = 0;
+  std::vector<int> pool;
+  if (lockedCount_ > 0) {
+    newPerson = locked_[strongRandom() % static_cast<uint32_t>(lockedCount_)] + 1;
+  }
+  for (int p = 1; p <= progress::kPersonCount; ++p) {
+    if (p != newPerson) pool.push_back(p);
+  }
+  newPersonSlot_ = static_cast<int>(strongRandom() & 15u);
+
+  INIT_ANSWER_JUNBAN_TBL_NEO();
+  targetSlot_ = answerOrder_[0];
+
+  for (int column = 0; column < 4; ++column) {
+    for (int row = 0; row < 4; ++row) {
+      const int s = 4 * column + row;
+      int person;
+      if (newPerson != 0 && s == newPersonSlot_) {
+        person = newPerson;
+      } else {
+        const std::size_t i = static_cast<std::size_t>(lrand48()) % pool.size();
+        person = pool[i];
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+      EnemySprite* face = EnemySprite::create(faceFile(person));
+      face->SetBlockSize(a);
+      const int x = x0 + (a + g) * column + a / 2;
+      const int y = y0 + (a + g) * row + a / 2;
+      face->setPosition(static_cast<float>(x), static_cast<float>(y));
+      face->setScale(faceScale_);
+      addChild(face, 100 + s, person);
+      faceX_[person] = x;
+      faceY_[person] = y;
+      board_[s] = person;
+      touchables_.push_back(face);
+    }
+  }
+
+  setTouchEnabled(true);
+  if (infoLabel_) {
+    infoLabel_->removeFromParentAndCleanup(true);
+    infoLabel_ = nullptr;
+  }
+}
+
+void PlayLayer::INIT_ANSWER_JUNBAN_TBL_NEO() {
+  answerOrder_.clear();
+  for (int s = 0; s < kSlotCount; ++s) {
+    if (s != newPersonSlot_) answerOrder_.push_back(s);
+  }
+  std::shuffle(answerOrder_.begin(), answerOrder_.end(), Lrand48Engine());
+  answerOrder_.push_back(newPersonSlot_);
+}
+
+int PlayLayer::Get_NextAnswer() const {
+  return answerOrder_[static_cast<std::size_t>(answered_)];
+}
+
+const char* PlayLayer::rosterName(int personIndex) const {
+  if (langFlag_ == 1) return rosterEn_ ? rosterEn_->GET_H_NAME(personIndex) : "";
+  return rosterJa_ ? rosterJa_->GET_H_NAME(personIndex) : "";
+}
+
+const char* PlayLayer::rosterExplain(int personIndex) const {
+  if (langFlag_ == 1) return rosterEn_ ? rosterEn_->GET_H_EXPLAIN(personIndex) : "";
+  return rosterJa_ ? rosterJa_->GET_H_EXPLAIN(personIndex) : "";
+}
+
+void PlayLayer::Get_Name_Array() {
+  removeChildByTag(kTagName, true);
+  const int person = board_[targetSlot_];
+  Label* name = Label::create(rosterName(person - 1), "Helvetica", nameFontSize_);
+  name->setColor(Color3B::white());
+  name->setPosition(winW_ * 0.37f, plateY_);
+  addChild(name, kTagName, kTagName);
+
+  ParticleSystem* meteor = ParticleSystem::createMeteor(10000);
+  meteor->setLife(0.3f);
+  meteor->setLifeVar(0.2f);
+  meteor->setDuration(0.0f);
+  meteor->setEmitterMode(ParticleSystem::Mode::Gravity);
+  meteor->setGravity(Vec2(winW_ * 0.37f * 8.0f, 0.0f));
+  meteor->setAutoRemoveOnFinish(true);
+  meteor->setPosition(winW_ * 0.185f, plateY_);
+  addChild(meteor, 40008);
+
+  name->setOpacity(0);
+  name->runAction(Spawn::create({FadeIn::create(0.5f), ScaleTo::create(0.3f, 2.0f)}));
+}
+
+void PlayLayer::dspNextAns() {
+  removeChildByTag(kTagFaceHint, true);
+  targetSlot_ = Get_NextAnswer();
+  Sprite* hint = Sprite::create(faceFile(board_[targetSlot_]));
+  hint->setPosition(hintX_, hintY_);
+  hint->setScale(faceScale_);
+  hint->setOpacity(0);
+  addChild(hint, kTagFaceHint, kTagFaceHint);
+  hint->runAction(FadeIn::create(gameType_ == 1 ? 11.0f : 5.0f));
+}
+
+void PlayLayer::dspNazo() {
+  targetSlot_ = Get_NextAnswer();
+  Sprite* front = Sprite::create("nazo1.png");
+  front->setPosition(hintX_, hintY_);
+  front->setScale(faceScale_);
+  front->setVisible(false);
+  addChild(front, kTagNazoFront, kTagNazoFront);
+  nazoFront_ = front;
+
+  Sprite* back = Sprite::create("nazo2.png");
+  back->setPosition(hintX_, hintY_);
+  back->setScale(faceScale_);
+  back->setVisible(true);
+  addChild(back, kTagNazoBack, kTagNazoBack);
+  nazoBack_ = back;
+
+  // 0 -> 90 turns a picture edge-on; 270 -> 360 brings it back face-on.
+  auto* turnA = OrbitCamera::create(1.0f, 1, 0, 0, 90, 0, 0);
+  auto* turnB = OrbitCamera::create(1.0f, 1, 0, 0, 90, 0, 0);
+  auto* turnC = OrbitCamera::create(1.0f, 1, 0, 270, 90, 0, 0);
+  auto* turnD = OrbitCamera::create(1.0f, 1, 0, 270, 90, 0, 0);
+  back->runAction(RepeatForever::create(Sequence::create(
+      {Show::create(), turnA, Hide::create(), DelayTime::create(2.0f), Show::create(), turnD})));
+  front->runAction(
+      RepeatForever::create(Sequence::create({DelayTime::create(1.0f), Show::create(), turnC, turnB,
+                                              Hide::create(), DelayTime::create(1.0f)})));
+}
+
+int PlayLayer::GET_ANS_TBL_NO(int personNumber) const {
+  int slot = 0;
+  for (int s = 0; s < kSlotCount; ++s) {
+    if (board_[s] == personNumber) {
+      slot = s;
+      break;
+    }
+  }
+  for (std::size_t k = 0; k < answerOrder_.size(); ++k) {
+    if (answerOrder_[k] == slot) return static_cast<int>(k);
+  }
+  return 0;
+}
+
+// --- touches and the clock ---
+
+void PlayLayer::countTimer(float dt) {
+  gameTime += dt;
+  if (auto* clock = dynamic_cast<Label*>(getChildByTag(kTagClock))) {
+    clock->setString(format("%8.3f", static_cast<double>(gameTime)));
+  }
+}
+
+bool PlayLayer::ccTouchBegan(Touch* touch, Event*) {
+  if (remaining_ <= 0) {
+    // The result screen: only the top-row buttons do something.
+    if (!touch) return true;
+    const Vec2 at = touch->getLocation();
+    for (std::size_t i = 0; i < touchables_.size(); ++i) {
+      EnemySprite* s = touchables_[i];
+      if (!s->isTouchPoint(at)) continue;
+      switch (s->getTag()) {
+        case kTagStop:
+          BackTitle();
+          break;
+        case kTagOtherApps:
+          GoOsuAPL();
+          break;
+        case kTagShare:
+          GoTweete();
+          break;
+        default:
+          break;
+      }
+    }
+    return true;
+  }
+  if (!touch) return true;
+
+  const Vec2 at = touch->getLocation();
+  for (std::size_t i = 0; i < touchables_.size(); ++i) {
+    EnemySprite* s = touchables_[i];
+    if (!s->isTouchPoint(at)) continue;
+    const int tag = s->getTag();
+    if (tag == board_[targetSlot_] && gameActive_ != -1) {
+      CorrectAnswer(s);
+      if (remaining_ <= 0) return true;  // the game has ended
+    } else if (tag == kTagStop) {
+      BackTitleTochu();
+    } else if (tag == kTagOtherApps) {
+      engine::log("オススメアプリ === スルー");
+      return true;
+    } else if (tag == kTagShare) {
+      engine::log("ツイート === スルー ");
+      return true;
+    } else {
+      const int k = GET_ANS_TBL_NO(tag);
+      if (k >= answered_) AddPenalty(k, s);  // found faces cost nothing
+    }
+  }
+  return true;
+}
+
+void PlayLayer::ccTouchEnded(Touch*, Event*) {}
+
+void PlayLayer::CorrectAnswer(EnemySprite* face) {
+  const int p = face->getTag();
+  playEffect("button58.mp3");
+
+  Sprite* mark = Sprite::create("100_black.png");
+  mark->setPosition(static_cast<float>(faceX_[p]), static_cast<float>(faceY_[p]));
+  mark->setScale(faceScale_);
+  addChild(mark, p + 1000);
+  Sprite* copy = Sprite::create(faceFile(p));
+  copy->setPosition(static_cast<float>(faceX_[p]), static_cast<float>(faceY_[p]));
+  copy->setScale(faceScale_);
+  copy->setOpacity(255);
+  addChild(copy, p + 2000);
+
+  if (remaining_ > 1) {
+    copy->runAction(Sequence::create(
+        {ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.0f), FadeTo::create(0.1f, 60)}));
+    ParticleSystem* galaxy = ParticleSystem::createGalaxy(1000);
+    galaxy->setLife(0.4f);
+    galaxy->setLifeVar(0.4f);
+    galaxy->setSpeed(500.0f);
+    galaxy->setDuration(0.4f);
+    galaxy->setEmitterMode(ParticleSystem::Mode::Radius);
+    galaxy->setStartRadius(winW_ / 64.0f);
+    galaxy->setEndRadius(winW_ / 5.0f);
+    galaxy->setRotatePerSecond(90.0f);
+    galaxy->setAutoRemoveOnFinish(true);
+    galaxy->setPosition(static_cast<float>(faceX_[p]), static_cast<float>(faceY_[p]));
+    addChild(galaxy, 40011);
+  }
+
+  remaining_ -= 1;
+  if (remaining_ > 0) {
+    if (answered_ <= 15) answered_ += 1;
+    targetSlot_ = Get_NextAnswer();
+    Get_Name_Array();
+    if (gameType_ == 1) dspNextAns();
+    return;
+  }
+
+  // The sixteenth face: the game is over.
+  unschedule("countTimer");
+  // Strict: finishing exactly at the limit loses.
+  result_ = timeLimit_ > gameTime ? 1 : -1;
+  if (result_ == 1) {
+    ParticleSystem* flower = ParticleSystem::createFlower(1000);
+    flower->setLife(2.0f);
+    flower->setLifeVar(2.0f);
+    flower->setSpeed(200.0f);
+    flower->setDuration(2.0f);
+    flower->setEmitterMode(ParticleSystem::Mode::Radius);
+    flower->setStartRadius(winW_ / 64.0f);
+    flower->setEndRadius(winW_ / 5.0f);
+    flower->setRotatePerSecond(90.0f);
+    flower->setAutoRemoveOnFinish(true);
+    flower->setPosition(hintX_, hintY_);
+    addChild(flower, 40007);
+    copy->runAction(
+        Spawn::create({Sequence::create({ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.0f)}),
+                       FadeTo::create(4.0f, 60)}));
+  } else {
+    copy->runAction(FadeTo::create(2.0f, 60));
+  }
+  AudioEngine::getInstance()->stopBackgroundMusic();
+  if (gameType_ == 2) {
+    if (nazoFront_) nazoFront_->removeFromParentAndCleanup(true);
+    if (nazoBack_) nazoBack_->removeFromParentAndCleanup(true);
+    nazoFront_ = nazoBack_ = nullptr;
+    dspNextAns();
+  }
+  afterGame(p);
+  gameActive_ = -1;
+}
+
+void PlayLayer::AddPenalty(int answerPos, EnemySprite* face) {
+  const int q = face->getTag();
+  const float x = static_cast<float>(faceX_[q]);
+  const float y = static_cast<float>(faceY_[q]);
+  if (crossMade_[answerPos] == 0) {
+    Sprite* cross = Sprite::create("batsu.png");
+    cross->setPosition(x, y);
+    cross->setScale(faceScale_ * 1.5f);
+    addChild(cross, 40012);
+    Sprite* minus = Sprite::create("MINUS_5.png");
+    minus->setPosition(x, y);
+    minus->setScale(faceScale_ * 0.7f);
+    addChild(minus, 40016);
+    crosses_[answerPos] = cross;
+    minusFives_[answerPos] = minus;
+    crossMade_[answerPos] = 1;
+  }
+  // A repeated touch replays the fade from the start.
+  for (Node* n : {crosses_[answerPos], minusFives_[answerPos]}) {
+    n->stopAllActions();
+    n->setOpacity(255);
+    n->runAction(FadeTo::create(0.6f, 0));
+  }
+  if (penaltyLabelMade_ == 0) MAKE_PENA_LBL();
+  penaltyLabel_->stopAllActions();
+  penaltyLabel_->setOpacity(255);
+  penaltyLabel_->runAction(FadeTo::create(1.2f, 0));
+  gameTime += 5.0f;
+  playEffect("button56.mp3");
+}
+
+void PlayLayer::MAKE_PENA_LBL() {
+  const double seconds = penaltySeconds_;
+  Label* label = Label::create(langFlag_ == 1 ? format("Penalty %1.0fsec", seconds)
+                                              : format("ペナルティー %1.0f秒", seconds),
+                               "", penaltyFontSize_);
+  label->setColor(Color3B(255, 0, 0));
+  label->setPosition(winW_ * 0.74f, winH_ * 0.9f);
+  addChild(label, 40013);
+  penaltyLabel_ = label;
+  penaltyLabelMade_ = 1;
+}
+
+// --- game end ---
+
+void PlayLayer::afterGame(int personNumber) {
+  AstExt::NativeCodeAst::showAst();
+  if (otherAppsButton_) otherAppsButton_->setOpacity(255);
+  if (shareButton_) shareButton_->setOpacity(255);
+
+  if (result_ == 1) {
+    const std::string key = progress::unlockKey(personNumber - 1);
+    previousUnlock_ = store_->getIntegerForKey(key, 0);
+    if (previousUnlock_ == 0) {
+      newlyUnlocked_ = 1;
+      SEND_COMP_RATIO();
+    } else {
+      newlyUnlocked_ = 0;
+    }
+    store_->setIntegerForKey(key, 1);
+    store_->flush();
+  } else {
+    newlyUnlocked_ = 0;
+  }
+
+  MakeMedal(SetHightScore(gameTime));
+
+  if (result_ == 1) {
+    if (soundFlag_ == 1) {
+      AudioEngine* audio = AudioEngine::getInstance();
+      audio->setBackgroundMusicVolume(0.5f);
+      audio->preloadBackgroundMusic("soundlogo30.mp3");
+      audio->playBackgroundMusic("soundlogo30.mp3", false);
+    }
+    dsp_exp_human(personNumber);
+  } else {
+    dsp_game_over();
+  }
+  ADD_CLEAR_TIME(result_ == 1 ? 1 : 0);
+}
+
+int PlayLayer::SetHightScore(float time) {
+  newRecord_ = time;
+  int newBestMillis = -1;
+  const int rank =
+      progress::recordFinishedGame(*store_, gameType_, time, bestTimes_, &newBestMillis);
+  // Kind 1 is the Normal board, kind 2 the Expert one.
+  if (newBestMillis >= 0) NetLauncher::postHighScore(gameType_ == 2 ? 2 : 1, newBestMillis);
+  return rank;
+}
+
+void PlayLayer::SEND_COMP_RATIO() {
+  // n + 1 counts the person just unlocked.
+  float ratio = static_cast<float>(unlockedCount_ + 1) * 100.0f / 111.0f;
+  if (ratio > 100.0f) {
+    engine::log("PlayLayer::SEND_COMP_RATIO() ratio over 100 [%f]--------------------",
+                static_cast<double>(ratio));
+    ratio = 100.0f;
+  }
+  NetLauncher::postHighScore(3, static_cast<int>(ratio * 10.0f));
+}
+
+void PlayLayer::MakeMedal(int rank) {
+  if (rank < 1 || rank > 3) return;
+  const int b = buttonSize_;
+  auto* medal = ControlButton::create(NineSliceSprite::create(format("MEDAL_%d.png", rank)));
+  medal->setScale(static_cast<float>(b) / 200.0f);
+  medal->setPreferredSize(Size(200, 200));
+  medal->setZoomOnTouchDown(false);
+  float m = 0.3f;
+  if (winH_ > 2000.0f) {
+    m = 0.1f;
+  } else if (winH_ <= 960.0f) {
+    m = 0.08f;
+  }
+  medal->setPosition(winW_ - static_cast<float>(b / 2),
+                     winH_ - static_cast<float>(b / 2) - static_cast<float>(b) * m);
+  addChild(medal, kTagMedal, kTagMedal);
+  medal->setOpacity(0);
+  medal->runAction(Sequence::create({DelayTime::create(5.5f),
+                                     CallFunc::create([this] { playEffect("medal.mp3"); }),
+                                     FadeIn::create(0.8f)}));
+}
+
+void PlayLayer::ADD_CLEAR_TIME(int won) {
+  Label* label = Label::create(format("%8.3f", static_cast<double>(gameTime)), "", timeFontSize_);
+  label->setPosition(winW_ * 0.7f, clockY());
+  label->setColor(won == 1 ? Color3B(0, 255, 255) : Color3B(255, 0, 0));
+  addChild(label, kTagFinalTime, kTagFinalTime);
+}
+
+// --- buttons and leaving ---
+
+void PlayLayer::PlayBtnSound() {
+  if (soundFlag_ != 1) return;
+  AudioEngine::getInstance()->preloadEffect("bt1.mp3");
+  AudioEngine::getInstance()->playEffect("bt1.mp3");
+}
+
+void PlayLayer::SoundTitleStart() {
+  AudioEngine* audio = AudioEngine::getInstance();
+  audio->stopBackgroundMusic(true);
+  if (soundFlag_ != 1) return;
+  audio->setBackgroundMusicVolume(0.5f);
+  audio->preloadBackgroundMusic("jazzjingle.mp3");
+  audio->playBackgroundMusic("jazzjingle.mp3", false);
+}
+
+void PlayLayer::leaveScene() {
+  // The title's observer runs while this scene is still on top.
+  NotificationCenter::getInstance()->postNotification("Game_End");
+  Director::getInstance()->popScene();
+  AstExt::NativeCodeAst::dispAdfuri_top();
+}
+
+void PlayLayer::BackTitleTochu() {
+  if (leaving_ == 1) return;
+  leaving_ = 1;
+  PlayBtnSound();
+  SoundTitleStart();
+  leaveScene();
+}
+
+void PlayLayer::BackTitle() {
+  if (leaving_ == 1) return;
+  leaving_ = 1;
+  PlayBtnSound();
+  AstExt::NativeCodeAst::hideAst();
+  if (stampStarted_ == 1) {
+    if (stampWood_) stampWood_->removeFromParentAndCleanup(true);
+    if (stampSeal_) stampSeal_->removeFromParentAndCleanup(true);
+    stampWood_ = stampSeal_ = nullptr;
+  }
+  SoundTitleStart();
+  leaveScene();
+}
+
+void PlayLayer::GoOsuAPL() {
+  PlayBtnSound();
+  if (langFlag_ == 0) AstExt::NativeCodeAst::showInstAdfuri();
+  AstExt::NativeCodeAst::showWallGameFeat();
+}
+
+void PlayLayer::GoTweete() {
+  PlayBtnSound();
+  const std::string text = share::gameResultPost(langFlag_ == 1, gameTime, newlyUnlocked_ == 1,
+                                                 unlockedName_ ? unlockedName_ : "", result_ == 1);
+  NetLauncher::tweetUrl(text.c_str());
+}
+
+// --- result screens ---
+
+void PlayLayer::dsp_exp_human(int personNumber) {
+  unlockedName_ = rosterName(personNumber - 1);
+
+  float y = winH_ * 0.3f;
+  if (winH_ > 2000.0f) {
+    y = winH_ * 0.3f;
+  } else if (winH_ <= 960.0f) {
+    y = winH_ * 0.32f;
+  } else if (winH_ == 1024.0f) {
+    y = 256.0f;
+  }
+  ScrollView* view = ScrollView::create(Size(winW_ * 0.98f, winH_ * 0.4f));
+  view->setPosition(winW_ * 0.01f, y);
+  addChild(view, 10002);
+
+  Label* text = Label::create(rosterExplain(personNumber - 1), "Helvetica", descFontSize_,
+                              Size(winW_ * 0.98f, 0), TextAlignment::Left);
+  text->setColor(Color3B::white());
+  text->setDimensions(text->getContentSize());
+  view->addChild(text, 2);
+  text->setPosition(0, 0);
+  const Size textSize = text->getContentSize();
+  view->setContentSize(textSize);
+  // The first line at the top of the view; the player scrolls down through the rest.
+  view->setContentOffset(Vec2(0, winH_ * 0.4f - textSize.height));
+  text->setOpacity(0);
+  text->runAction(FadeIn::create(3.0f));
+
+  if (newlyUnlocked_ == 1) HankoAnimation();
+}
+
+void PlayLayer::HankoAnimation() {
+  stampStarted_ = 1;
+  NineSliceSprite* wood = NineSliceSprite::create("HANKO_WOOD.png");
+  wood->setScale(winW_ * 0.3f / 300.0f);
+  const float w = wood->getContentSize().width;
+  wood->setPosition(-w, winH_ * 0.84f);
+  addChild(wood, 40010);
+  stampWood_ = wood;
+
+  NineSliceSprite* seal = NineSliceSprite::create("ZUKAN_TSUIKA_J.png");
+  seal->setScale(winW_ / 5.0f / 200.0f);
+  seal->setPosition(winW_ * 0.67f, winH_ * 0.84f);
+  seal->setOpacity(0);
+  addChild(seal, 40009);
+  stampSeal_ = seal;
+
+  wood->runAction(Sequence::create({DelayTime::create(4.0f),
+                                    MoveTo::create(0.5f, Vec2(winW_ * 0.66f, winH_ * 0.84f)),
+                                    MoveTo::create(0.5f, Vec2(-w, winH_ * 0.84f))}));
+  seal->runAction(Sequence::create({DelayTime::create(4.5f),
+                                    CallFunc::create([this] { playEffect("hanko.mp3"); }),
+                                    FadeIn::create(0.1f)}));
+}
+
+void PlayLayer::dsp_game_over() {
+  if (soundFlag_ == 1) {
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->setBackgroundMusicVolume(0.5f);
+    audio->preloadBackgroundMusic("endtheme.mp3");
+    audio->playBackgroundMusic("endtheme.mp3", false);
+  }
+  if (namePlate_) namePlate_->setOpacity(70);
+  removeChildByTag(kTagFaceHint, true);
+  removeChildByTag(kTagName, true);
+
+  const bool english = langFlag_ == 1;
+  Sprite* scroll = Sprite::create("kakejiku.png");
+  scroll->setPosition(winW_ * 0.5f, winH_ * 0.55f);
+  scroll->setScale(winW_ / 640.0f * (english ? 0.6f : 0.7f));
+  scroll->setOpacity(0);
+  addChild(scroll, 50011);
+  scroll->runAction(FadeIn::create(2.0f));
+
+  for (int k = 1; k <= 5; ++k) {
+    Sprite* caption =
+        Sprite::create(format(english ? "lose_caption_en_%d.png" : "lose_caption_ja_%d.png", k));
+    caption->setPosition(winW_ * 0.5f, winH_ * 0.55f);
+    caption->setScale(winW_ / 640.0f * (english ? 0.6f : 0.5f));
+    caption->setOpacity(0);
+    addChild(caption, 50014 + k);
+    caption->runAction(Sequence::create(
+        {DelayTime::create(5.5f + 4.0f * static_cast<float>(k - 1)), FadeIn::create(4.0f)}));
+  }
+
+  ParticleSystem* rain = ParticleSystem::createRain(10000);
+  rain->setPosition(winW_ * 0.5f, winH_);
+  rain->setLife(2.0f);
+  rain->setLifeVar(2.0f);
+  rain->setSpeed(1000.0f);
+  rain->setDuration(ParticleSystem::kDurationInfinity);
+  addChild(rain, 50000);
+}

@@ -1,0 +1,128 @@
+#include "platform/desktop/gl_window.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <cstring>
+
+namespace desktop {
+
+namespace {
+
+void setError(std::string* error, const std::string& what) {
+  if (error) *error = what + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+std::unique_ptr<GLWindow> GLWindow::create(const GLWindowOptions& options, std::string* error) {
+  if (options.width <= 0 || options.height <= 0) {
+    if (error) *error = "the window size must be positive";
+    return nullptr;
+  }
+  if (options.offscreen) {
+    // Must be chosen before the video subsystem starts.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    setError(error, "SDL video does not start");
+    return nullptr;
+  }
+  std::unique_ptr<GLWindow> w(new GLWindow());
+  w->offscreen_ = options.offscreen;
+  w->vsync_ = options.vsync && !options.offscreen;
+  w->width_ = options.width;
+  w->height_ = options.height;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  w->window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       options.width, options.height, SDL_WINDOW_OPENGL);
+  if (!w->window_) {
+    setError(error, "no window");
+    return nullptr;
+  }
+  if (!w->createContext(error)) return nullptr;
+  return w;
+}
+
+bool GLWindow::createContext(std::string* error) {
+  SDL_GLContext ctx = SDL_GL_CreateContext(window_);
+  if (!ctx) {
+    setError(error, "no OpenGL ES 2.0 context");
+    return false;
+  }
+  context_ = ctx;
+  if (SDL_GL_MakeCurrent(window_, ctx) != 0) {
+    setError(error, "the OpenGL ES context cannot be made current");
+    return false;
+  }
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version || std::strncmp(version, "OpenGL ES", 9) != 0) {
+    if (error) *error = std::string("the context is not OpenGL ES: ") + (version ? version : "?");
+    return false;
+  }
+  if (vsync_) {
+    // Adaptive first, plain vsync next; no sync at all is fine too, since the
+    // frame loop paces itself.
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
+  return true;
+}
+
+GLWindow::~GLWindow() {
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  }
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GLWindow::recreateContext(std::string* error) {
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = nullptr;
+  }
+  return createContext(error);
+}
+
+void GLWindow::makeCurrent() {
+  if (context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
+void GLWindow::swap() {
+  SDL_GL_SwapWindow(window_);
+}
+
+void GLWindow::finish() {
+  glFinish();
+}
+
+void GLWindow::drawableSize(int* w, int* h) const {
+  SDL_GL_GetDrawableSize(window_, w, h);
+  if (*w <= 0 || *h <= 0) {
+    *w = width_;
+    *h = height_;
+  }
+}
+
+std::string GLWindow::glRendererName() const {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
+}
+
+}  // namespace desktop

@@ -1,0 +1,60 @@
+// An SDL window with an OpenGL ES 2.0 context, current on the calling thread.
+// With `offscreen` it uses SDL's off-screen video driver (EGL on Mesa), so it
+// works without a display: the desktop program's --headless mode, the render
+// tests and the frame benchmark draw through it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace desktop {
+
+struct GLWindowOptions {
+  int width = 540;
+  int height = 960;
+  std::string title = "zendara";
+  bool offscreen = false;
+  // Sync swaps to the display (ignored off-screen).
+  bool vsync = true;
+};
+
+class GLWindow {
+ public:
+  // Null, with the reason in `error`, when SDL or GL refuses.
+  static std::unique_ptr<GLWindow> create(const GLWindowOptions& options, std::string* error);
+  ~GLWindow();
+  GLWindow(const GLWindow&) = delete;
+  GLWindow& operator=(const GLWindow&) = delete;
+
+  // Throws the GL context away and makes a new one, as a phone does when it
+  // takes the surface away: every GL object made so far is gone.
+  bool recreateContext(std::string* error);
+  void makeCurrent();
+  void swap();
+  // Waits until GL has finished every command (for timing frames).
+  void finish();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The framebuffer size in pixels (differs from the window size on HiDPI).
+  void drawableSize(int* w, int* h) const;
+  bool isOffscreen() const { return offscreen_; }
+  SDL_Window* sdlWindow() const { return window_; }
+  // GL_RENDERER of the context, e.g. "llvmpipe (...)".
+  std::string glRendererName() const;
+
+ private:
+  GLWindow() = default;
+  bool createContext(std::string* error);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+  int width_ = 0;
+  int height_ = 0;
+  bool offscreen_ = false;
+  bool vsync_ = true;
+};
+
+}  // namespace desktop

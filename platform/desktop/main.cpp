@@ -1,0 +1,408 @@
+// The desktop program: an SDL window (or SDL's off-screen driver) with an
+// OpenGL ES 2.0 context, the mouse as the single touch, Escape as the back
+// key, minimising as the background. It starts the game through the same
+// entry points the Android host calls.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/gl_renderer.h"
+#include "platform/desktop/gl_window.h"
+#include "platform/desktop/options.h"
+#include "platform/desktop/script.h"
+#include "platform/desktop/sdl_audio.h"
+#include "shell/app/Entry.h"
+
+#ifndef ZENDARA_ASSETS_DIR
+#define ZENDARA_ASSETS_DIR "assets"
+#endif
+#ifndef ZENDARA_VERSION
+#define ZENDARA_VERSION "1.6"
+#endif
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool hasDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+double nowSeconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Runs the game: input, frames, lifecycle and the script commands.
+class Host {
+ public:
+  Host(desktop::GLWindow& window, engine::GLRenderer& renderer, engine::Director& director,
+       bool headless)
+      : window_(window), renderer_(renderer), director_(director), headless_(headless) {}
+
+  // Until the window closes (or the process is interrupted).
+  void runInteractive() {
+    lastFrame_ = nowSeconds();
+    while (pumpEvents()) pacedFrame();
+  }
+
+  // 0 when the script ran to its end (or the window closed), else 1.
+  int runScript(const std::vector<desktop::ScriptCommand>& commands) {
+    lastFrame_ = nowSeconds();
+    for (const desktop::ScriptCommand& cmd : commands) {
+      if (!pumpEvents()) return 0;
+      const engine::Vec2 at{cmd.x, cmd.y};
+      switch (cmd.op) {
+        case desktop::ScriptOp::Wait:
+          if (!(headless_ ? advanceFixed(cmd.seconds) : advanceRealTime(cmd.seconds))) return 0;
+          break;
+        case desktop::ScriptOp::Tap:
+          touchDown(at);
+          touchUp(at);
+          break;
+        case desktop::ScriptOp::Down:
+          touchDown(at);
+          break;
+        case desktop::ScriptOp::Move:
+          touchMove(at);
+          break;
+        case desktop::ScriptOp::Up:
+          touchUp(at);
+          break;
+        case desktop::ScriptOp::KeyBack:
+          director_.keyBack();
+          break;
+        case desktop::ScriptOp::Background:
+          enterBackground();
+          break;
+        case desktop::ScriptOp::Foreground:
+          enterForeground();
+          break;
+        case desktop::ScriptOp::GLReset:
+          if (!resetGL(cmd.line)) return 1;
+          break;
+        case desktop::ScriptOp::Shot:
+          // The current state, drawn now: no game time passes.
+          director_.drawScene();
+          if (!renderer_.saveFramePNG(cmd.file)) {
+            std::fprintf(stderr, "zendara: script line %d: cannot write %s\n", cmd.line,
+                         cmd.file.c_str());
+            return 1;
+          }
+          break;
+        case desktop::ScriptOp::Quit:
+          return 0;
+      }
+    }
+    return 0;
+  }
+
+ private:
+  // False when the program should end.
+  bool pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          return false;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.button == SDL_BUTTON_LEFT) touchDown(toGame(e.button.x, e.button.y));
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.state & SDL_BUTTON_LMASK) touchMove(toGame(e.motion.x, e.motion.y));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT) touchUp(toGame(e.button.x, e.button.y));
+          break;
+        case SDL_KEYDOWN:
+          if (!e.key.repeat &&
+              (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+            director_.keyBack();
+          }
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            enterBackground();
+          } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                     e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+            enterForeground();
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    return true;
+  }
+
+  // SDL's window point (top-left origin) to game pixels (lower-left origin).
+  engine::Vec2 toGame(int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_.sdlWindow(), &ww, &wh);
+    const engine::Size game = director_.getWinSize();
+    const float sx = ww > 0 ? game.width / static_cast<float>(ww) : 1.f;
+    const float sy = wh > 0 ? game.height / static_cast<float>(wh) : 1.f;
+    return {static_cast<float>(x) * sx, game.height - static_cast<float>(y) * sy};
+  }
+
+  void touchDown(const engine::Vec2& p) {
+    if (touching_) touchUp(touchAt_);  // one finger only
+    touching_ = true;
+    touchId_ = nextTouchId_++;
+    touchAt_ = p;
+    director_.getTouchDispatcher()->touchBegan(touchId_, p);
+  }
+  void touchMove(const engine::Vec2& p) {
+    if (!touching_) return;
+    touchAt_ = p;
+    director_.getTouchDispatcher()->touchMoved(touchId_, p);
+  }
+  void touchUp(const engine::Vec2& p) {
+    if (!touching_) return;
+    touching_ = false;
+    director_.getTouchDispatcher()->touchEnded(touchId_, p);
+  }
+
+  void enterBackground() {
+    if (background_) return;
+    background_ = true;
+    if (touching_) {
+      touching_ = false;
+      director_.getTouchDispatcher()->touchCancelled(touchId_, touchAt_);
+    }
+    zendara::enterBackground();
+  }
+  void enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    zendara::enterForeground();
+  }
+
+  // What the host does when the system gave it a new GL context.
+  bool resetGL(int line) {
+    std::string error;
+    if (!window_.recreateContext(&error)) {
+      std::fprintf(stderr, "zendara: script line %d: glreset: %s\n", line, error.c_str());
+      return false;
+    }
+    zendara::rendererInit(window_.width(), window_.height());
+    return true;
+  }
+
+  void frame(float dt) {
+    director_.mainLoop(dt);
+    if (!headless_ && !background_) {
+      int w = 0, h = 0;
+      window_.drawableSize(&w, &h);
+      renderer_.presentOffscreen(w, h);
+      window_.swap();
+    }
+  }
+
+  double interval() const { return std::max(director_.getAnimationInterval(), 1.0 / 1000.0); }
+
+  // Script time: S seconds as whole frames of the animation interval.
+  bool advanceFixed(double seconds) {
+    double left = seconds;
+    for (double step = interval(); left >= step * 0.5; step = interval()) {
+      if (!pumpEvents()) return false;
+      frame(static_cast<float>(step));
+      left -= step;
+    }
+    return true;
+  }
+
+  bool advanceRealTime(double seconds) {
+    const double end = nowSeconds() + seconds;
+    while (nowSeconds() < end) {
+      if (!pumpEvents()) return false;
+      pacedFrame();
+    }
+    return true;
+  }
+
+  // One frame of real elapsed time, then a sleep up to the next one.
+  void pacedFrame() {
+    const double start = nowSeconds();
+    const double dt = std::clamp(start - lastFrame_, 0.0, 0.25);
+    lastFrame_ = start;
+    frame(static_cast<float>(dt));
+    const double wait = start + interval() - nowSeconds();
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+  }
+
+  desktop::GLWindow& window_;
+  engine::GLRenderer& renderer_;
+  engine::Director& director_;
+  bool headless_ = false;
+  bool background_ = false;
+  bool touching_ = false;
+  int touchId_ = 0;
+  int nextTouchId_ = 1;
+  engine::Vec2 touchAt_;
+  double lastFrame_ = 0;
+};
+
+int run(const desktop::Options& options) {
+  const auto width = static_cast<float>(options.width);
+  const auto height = static_cast<float>(options.height);
+
+  // A script is read in full first, so a typo fails before anything starts.
+  std::vector<desktop::ScriptCommand> script;
+  if (!options.script.empty()) {
+    desktop::ScriptError err;
+    if (!desktop::loadScript(options.script, width, height, &script, &err)) {
+      if (err.line > 0) {
+        std::fprintf(stderr, "zendara: %s:%d: %s\n", options.script.c_str(), err.line,
+                     err.message.c_str());
+      } else {
+        std::fprintf(stderr, "zendara: %s\n", err.message.c_str());
+      }
+      return 2;
+    }
+  }
+
+  if (!options.headless && !hasDisplay()) {
+    std::fprintf(stderr,
+                 "zendara: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                 "Use --headless to run without one, for example:\n"
+                 "  zendara --headless --script FILE\n");
+    return 1;
+  }
+
+  const std::string fontPath = engine::font::findUIFont();
+  if (fontPath.empty()) {
+    std::fprintf(stderr,
+                 "zendara: no font for Japanese and Latin text was found.\n"
+                 "Install the package fonts-noto-cjk (sudo apt-get install fonts-noto-cjk).\n");
+    return 1;
+  }
+  if (!engine::font::loadUIFont(fontPath)) {
+    std::fprintf(stderr,
+                 "zendara: the font %s cannot be read.\n"
+                 "Reinstall the package fonts-noto-cjk.\n",
+                 fontPath.c_str());
+    return 1;
+  }
+
+  std::string dataDir = options.dataDir;
+  if (dataDir.empty())
+    dataDir = desktop::defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  std::string error;
+  if (!desktop::makeDirectories(dataDir, &error)) {
+    std::fprintf(stderr, "zendara: %s\n", error.c_str());
+    return 1;
+  }
+
+  std::string assetsDir = options.assetsDir;
+  if (assetsDir.empty())
+    assetsDir = isDirectory(ZENDARA_ASSETS_DIR) ? ZENDARA_ASSETS_DIR : "assets";
+  if (!isDirectory(assetsDir)) {
+    engine::log("desktop: no assets folder at %s; pictures and sounds will be missing",
+                assetsDir.c_str());
+  }
+  engine::Assets::setSearchPath(assetsDir);
+
+  const std::string language =
+      !options.language.empty()
+          ? options.language
+          : desktop::languageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                        std::getenv("LANG"));
+  engine::platform::setDeviceLanguage(language);
+
+  engine::SettingsStore store(dataDir + "/settings.txt");
+  engine::SettingsStore::setInstance(&store);
+
+  desktop::GLWindowOptions wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  wo.offscreen = options.headless;
+  wo.title = "zendara";
+  std::unique_ptr<desktop::GLWindow> window = desktop::GLWindow::create(wo, &error);
+  if (!window) {
+    std::fprintf(stderr, "zendara: %s\n%s", error.c_str(),
+                 options.headless ? "" : "Without a usable display, try --headless.\n");
+    engine::SettingsStore::setInstance(nullptr);
+    return 1;
+  }
+
+  int status = 0;
+  {
+    engine::GLRenderer renderer;
+    // Frames go off-screen and are copied to the window, so a screenshot can
+    // read the last frame at any time.
+    renderer.setOffscreen(true);
+    if (!renderer.init()) {
+      std::fprintf(stderr, "zendara: OpenGL ES 2.0 does not work here (%s)\n",
+                   window->glRendererName().c_str());
+      status = 1;
+    } else {
+      if (options.mute) {
+        engine::log("audio: muted (--mute); sounds are off");
+        engine::AudioEngine::setBackend(nullptr);
+      } else if (auto mixer = desktop::createMixerAudio(&error)) {
+        engine::AudioEngine::setBackend(std::move(mixer));
+      } else {
+        engine::log("audio: no audio device (%s); sounds are off", error.c_str());
+        engine::AudioEngine::setBackend(nullptr);
+      }
+      engine::log("desktop: %dx%d, %s, language %s, data in %s", options.width, options.height,
+                  window->glRendererName().c_str(), language.c_str(), dataDir.c_str());
+
+      auto director = std::make_unique<engine::Director>(engine::Size(width, height));
+      director->setRenderContext(&renderer);
+      zendara::rendererInit(options.width, options.height);
+
+      Host host(*window, renderer, *director, options.headless);
+      if (!options.script.empty()) {
+        status = host.runScript(script);
+      } else {
+        host.runInteractive();
+      }
+
+      engine::AudioEngine::getInstance()->end();
+      director.reset();  // the scenes go first, while GL is still there
+      engine::TextureCache::purge();
+      engine::AudioEngine::setBackend(nullptr);  // closes the audio device
+    }
+  }  // the renderer frees its GL objects with the context still current
+  engine::font::unload();
+  window.reset();
+  engine::SettingsStore::setInstance(nullptr);
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SDL_SetMainReady();
+  desktop::Options options;
+  std::string error;
+  if (!desktop::parseOptions(argc, argv, &options, &error)) {
+    std::fprintf(stderr, "zendara: %s\nTry 'zendara --help'.\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(desktop::usageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("zendara %s\n", ZENDARA_VERSION);
+    return 0;
+  }
+  return run(options);
+}

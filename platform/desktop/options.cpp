@@ -1,0 +1,157 @@
+#include "platform/desktop/options.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+namespace desktop {
+
+namespace {
+
+bool readInt(const std::string& s, int* out) {
+  int v = 0;
+  const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (res.ec != std::errc() || res.ptr != s.data() + s.size()) return false;
+  *out = v;
+  return true;
+}
+
+// "540x960"; sides from 16 to 8192 pixels.
+bool readSize(const std::string& s, int* w, int* h) {
+  const auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  int a = 0, b = 0;
+  if (!readInt(s.substr(0, x), &a) || !readInt(s.substr(x + 1), &b)) return false;
+  if (a < 16 || b < 16 || a > 8192 || b > 8192) return false;
+  *w = a;
+  *h = b;
+  return true;
+}
+
+}  // namespace
+
+std::string usageText() {
+  return "Usage: zendara [options]\n"
+         "  --size WxH       window size in pixels (default 540x960)\n"
+         "  --lang ja|en     language (default: from the locale)\n"
+         "  --data-dir DIR   where the settings are kept\n"
+         "                   (default: $XDG_DATA_HOME/zendara or ~/.local/share/zendara)\n"
+         "  --assets DIR     the pictures and sounds\n"
+         "  --mute           no sound\n"
+         "  --headless       no window: draw off-screen (no display needed)\n"
+         "  --script FILE    run the commands of FILE, then quit\n"
+         "  --help           this text\n"
+         "  --version        the version\n"
+         "Mouse: touch (press, drag, release). Escape: back.\n"
+         "Minimising the window sends the game to the background.\n";
+}
+
+bool parseOptions(int argc, const char* const* argv, Options* out, std::string* error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string value;
+    bool hasInlineValue = false;
+    const auto eq = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      hasInlineValue = true;
+    }
+    auto takeValue = [&](std::string* into) {
+      if (hasInlineValue) {
+        *into = value;
+      } else if (i + 1 < argc) {
+        *into = argv[++i];
+      } else {
+        *error = arg + " needs a value";
+        return false;
+      }
+      if (into->empty()) {
+        *error = arg + " needs a value";
+        return false;
+      }
+      return true;
+    };
+    auto noValue = [&]() {
+      if (!hasInlineValue) return true;
+      *error = arg + " takes no value";
+      return false;
+    };
+    if (arg == "--size") {
+      std::string v;
+      if (!takeValue(&v)) return false;
+      if (!readSize(v, &o.width, &o.height)) {
+        *error = "--size wants WxH in pixels, each from 16 to 8192 (for example 540x960), not \"" +
+                 v + "\"";
+        return false;
+      }
+    } else if (arg == "--lang") {
+      if (!takeValue(&o.language)) return false;
+      if (o.language != "ja" && o.language != "en") {
+        *error = "--lang is ja or en, not \"" + o.language + "\"";
+        return false;
+      }
+    } else if (arg == "--data-dir") {
+      if (!takeValue(&o.dataDir)) return false;
+    } else if (arg == "--assets") {
+      if (!takeValue(&o.assetsDir)) return false;
+    } else if (arg == "--script") {
+      if (!takeValue(&o.script)) return false;
+    } else if (arg == "--mute") {
+      if (!noValue()) return false;
+      o.mute = true;
+    } else if (arg == "--headless") {
+      if (!noValue()) return false;
+      o.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else {
+      *error = "unknown option \"" + arg + "\"";
+      return false;
+    }
+  }
+  *out = o;
+  return true;
+}
+
+std::string languageFromLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+  // The first one set wins, as for any program's messages.
+  for (const char* v : {lcAll, lcMessages, lang}) {
+    if (v && *v) return std::strncmp(v, "ja", 2) == 0 ? "ja" : "en";
+  }
+  return "en";
+}
+
+std::string defaultDataDir(const char* xdgDataHome, const char* home) {
+  if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/zendara";
+  if (home && *home) return std::string(home) + "/.local/share/zendara";
+  return {};
+}
+
+bool makeDirectories(const std::string& path, std::string* error) {
+  if (path.empty()) {
+    *error = "no data folder (set HOME or XDG_DATA_HOME, or use --data-dir)";
+    return false;
+  }
+  for (std::size_t pos = 1; pos <= path.size(); ++pos) {
+    if (pos != path.size() && path[pos] != '/') continue;
+    const std::string part = path.substr(0, pos);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      *error = "cannot make the folder " + part + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    *error = path + " is not a folder";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,184 @@
+#include "platform/desktop/script.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+
+std::string trim(const std::string& s) {
+  const char* ws = " \t\r\n\v\f";
+  const auto b = s.find_first_not_of(ws);
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(ws);
+  return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string> words(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+// A plain decimal number (no locale, no inf or nan).
+bool readNumber(const std::string& text, double* out) {
+  if (text.empty()) return false;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (*first == '+') ++first;  // from_chars takes no leading plus
+  double v = 0;
+  const auto res = std::from_chars(first, last, v, std::chars_format::fixed);
+  if (res.ec != std::errc() || res.ptr != last || !std::isfinite(v)) return false;
+  *out = v;
+  return true;
+}
+
+// "120", "0.5w", "0.33h".
+bool readCoordinate(const std::string& text, float width, float height, float* out) {
+  if (text.empty()) return false;
+  double scale = 1.0;
+  std::string number = text;
+  const char unit = text.back();
+  if (unit == 'w' || unit == 'h') {
+    scale = unit == 'w' ? width : height;
+    number.pop_back();
+  }
+  double v = 0;
+  if (!readNumber(number, &v)) return false;
+  *out = static_cast<float>(v * scale);
+  return true;
+}
+
+bool endsWithPng(const std::string& name) {
+  if (name.size() <= 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".png";
+}
+
+// Reads one command line; a message when it cannot.
+bool parseLine(const std::string& line, float width, float height, ScriptCommand* cmd,
+               std::string* message) {
+  const std::vector<std::string> w = words(line);
+  const std::string& name = w[0];
+  auto arity = [&](std::size_t n, const char* form) {
+    if (w.size() == n + 1) return true;
+    *message = std::string("expected \"") + form + "\"";
+    return false;
+  };
+  if (name == "wait") {
+    if (!arity(1, "wait SECONDS")) return false;
+    double s = 0;
+    if (!readNumber(w[1], &s) || s < 0) {
+      *message = "\"" + w[1] + "\" is not a number of seconds";
+      return false;
+    }
+    cmd->op = ScriptOp::Wait;
+    cmd->seconds = s;
+    return true;
+  }
+  static const struct {
+    const char* name;
+    ScriptOp op;
+  } kTouches[] = {{"tap", ScriptOp::Tap},
+                  {"down", ScriptOp::Down},
+                  {"move", ScriptOp::Move},
+                  {"up", ScriptOp::Up}};
+  for (const auto& t : kTouches) {
+    if (name != t.name) continue;
+    if (!arity(2, (name + " X Y").c_str())) return false;
+    for (int i = 0; i < 2; ++i) {
+      if (!readCoordinate(w[1 + i], width, height, i == 0 ? &cmd->x : &cmd->y)) {
+        *message = "\"" + w[1 + i] + "\" is not a coordinate (pixels, or a fraction with w or h)";
+        return false;
+      }
+    }
+    cmd->op = t.op;
+    return true;
+  }
+  if (name == "key") {
+    if (w.size() != 2 || w[1] != "back") {
+      *message = "expected \"key back\"";
+      return false;
+    }
+    cmd->op = ScriptOp::KeyBack;
+    return true;
+  }
+  static const struct {
+    const char* name;
+    ScriptOp op;
+  } kPlain[] = {{"background", ScriptOp::Background},
+                {"foreground", ScriptOp::Foreground},
+                {"glreset", ScriptOp::GLReset},
+                {"quit", ScriptOp::Quit}};
+  for (const auto& p : kPlain) {
+    if (name != p.name) continue;
+    if (!arity(0, p.name)) return false;
+    cmd->op = p.op;
+    return true;
+  }
+  if (name == "shot") {
+    // The rest of the line is the file name, so names may hold spaces.
+    const std::string file = trim(line.substr(4));
+    if (!endsWithPng(file)) {
+      *message = "expected \"shot FILE.png\"";
+      return false;
+    }
+    cmd->op = ScriptOp::Shot;
+    cmd->file = file;
+    return true;
+  }
+  *message = "unknown command \"" + name + "\"";
+  return false;
+}
+
+}  // namespace
+
+bool parseScript(const std::string& text, float windowWidth, float windowHeight,
+                 std::vector<ScriptCommand>* commands, ScriptError* error) {
+  std::vector<ScriptCommand> out;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    const std::string line = trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    ScriptCommand cmd;
+    cmd.line = lineNo;
+    std::string message;
+    if (!parseLine(line, windowWidth, windowHeight, &cmd, &message)) {
+      if (error) {
+        error->line = lineNo;
+        error->message = message;
+      }
+      return false;
+    }
+    out.push_back(cmd);
+  }
+  if (commands) *commands = std::move(out);
+  return true;
+}
+
+bool loadScript(const std::string& path, float windowWidth, float windowHeight,
+                std::vector<ScriptCommand>* commands, ScriptError* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) {
+      error->line = 0;
+      error->message = "cannot read the script " + path;
+    }
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parseScript(text.str(), windowWidth, windowHeight, commands, error);
+}
+
+}  // namespace desktop

@@ -1,0 +1,59 @@
+// Scripts for the desktop program's scripted mode: one command a line, read
+// in full before anything runs, so a typo never leaves a half-done run.
+//
+//   wait S            advance S seconds, frame by frame
+//   tap X Y           down and up at one point
+//   down X Y / move X Y / up X Y
+//   key back          the device back key
+//   background / foreground
+//   glreset           lose and re-create the GL context
+//   shot FILE.png     save the current frame
+//   quit
+//
+// Coordinates are window pixels, origin at the lower left; a number followed
+// by w or h is a fraction of the window's width or height ("tap 0.5w 0.33h").
+// Blank lines and lines starting with # are skipped.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+enum class ScriptOp {
+  Wait,
+  Tap,
+  Down,
+  Move,
+  Up,
+  KeyBack,
+  Background,
+  Foreground,
+  GLReset,
+  Shot,
+  Quit
+};
+
+struct ScriptCommand {
+  ScriptOp op = ScriptOp::Quit;
+  int line = 0;          // 1-based line in the script
+  double seconds = 0.0;  // wait
+  float x = 0.f, y = 0.f;
+  std::string file;  // shot
+};
+
+struct ScriptError {
+  int line = 0;  // 0: the file itself could not be read
+  std::string message;
+};
+
+// Reads a script for a window of the given size. False, with the first line
+// it cannot read, when the script is not well formed.
+bool parseScript(const std::string& text, float windowWidth, float windowHeight,
+                 std::vector<ScriptCommand>* commands, ScriptError* error);
+
+// The same, from a file.
+bool loadScript(const std::string& path, float windowWidth, float windowHeight,
+                std::vector<ScriptCommand>* commands, ScriptError* error);
+
+}  // namespace desktop

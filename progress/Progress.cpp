@@ -1,0 +1,117 @@
+#include "progress/Progress.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/settings.h"
+
+namespace progress {
+
+const char* const kHighscore1 = "highscore1";
+const char* const kHighscore2 = "highscore2";
+const char* const kHighscore3 = "highscore3";
+const char* const kHighscoreShokyu = "highscore_shokyu";
+const char* const kHighscoreJoukyu = "highscore_joukyu";
+const char* const kLangKey = "LANG_ENG_FLG_KEY";
+const char* const kSoundKey = "sound_on_flg";
+const char* const kResumeSoundKey = "RESUME_SOUND_TYPE";
+const char* const kAdCounterKey = "AID_DSP_CNT_KEY";
+const char* const kHumanOpenKey = "HUMAN_OPEN_KEY";
+
+std::string unlockKey(int personIndex) {
+  char key[32];
+  std::snprintf(key, sizeof key, "H_KEY_%04d", personIndex);
+  return key;
+}
+
+bool isNoRecord(float seconds) {
+  return seconds == kNoRecord;
+}
+
+int unlockedCount(const engine::SettingsStore& store, int scanCount) {
+  int n = 0;
+  for (int i = 0; i < scanCount; ++i) {
+    if (store.getIntegerForKey(unlockKey(i), 0) == 1) ++n;
+  }
+  return n;
+}
+
+int levelForCount(int unlocked) {
+  // Single precision on purpose: in double, 111 / 5.55 falls just short of 20
+  // and the master level would never be reached.
+  const float divisor = 5.55f;
+  return 20 - static_cast<int>(static_cast<float>(unlocked) / divisor);
+}
+
+float completionRate(int unlocked) {
+  return static_cast<float>(unlocked) / static_cast<float>(kPersonCount) * 100.0f;
+}
+
+std::string rankNameJa(int level) {
+  if (level <= 0) return "達人級";
+  if (level == 10) return "初段";
+  if (level >= 11) return std::to_string(level - 10) + "級";
+  return std::to_string(11 - level) + "段";
+}
+
+int timeLimitForLevel(int level) {
+  static const int kLimits[21] = {0,  35, 40, 45, 50, 55,  56,  57,  58,  59, 60,
+                                  61, 62, 65, 70, 80, 100, 120, 150, 200, 250};
+  if (level <= 0) return 0;
+  if (level > 20) level = 20;
+  return kLimits[level];
+}
+
+BestTimes readBestTimes(const engine::SettingsStore& store) {
+  BestTimes b;
+  b.top[0] = store.getFloatForKey(kHighscore1, kNoRecord);
+  b.top[1] = store.getFloatForKey(kHighscore2, kNoRecord);
+  b.top[2] = store.getFloatForKey(kHighscore3, kNoRecord);
+  b.normal = store.getFloatForKey(kHighscoreShokyu, kNoRecord);
+  b.expert = store.getFloatForKey(kHighscoreJoukyu, kNoRecord);
+  return b;
+}
+
+int recordFinishedGame(engine::SettingsStore& store, int gameType, float t, const BestTimes& before,
+                       int* newBestMillis) {
+  float v[4] = {before.top[0], before.top[1], before.top[2], t};
+  std::sort(v, v + 4);
+  int place = 4;
+  for (int i = 0; i < 3; ++i) {
+    if (v[i] == t) {
+      place = i + 1;
+      break;
+    }
+  }
+  store.setFloatForKey(kHighscore1, v[0]);
+  store.setFloatForKey(kHighscore2, v[1]);
+  store.setFloatForKey(kHighscore3, v[2]);
+
+  int millis = -1;
+  if (gameType == 1 && t < before.normal) {
+    store.setFloatForKey(kHighscoreShokyu, t);
+    millis = static_cast<int>(t * 1000);
+  } else if (gameType == 2 && t < before.expert) {
+    store.setFloatForKey(kHighscoreJoukyu, t);
+    millis = static_cast<int>(t * 1000);
+  }
+  if (newBestMillis) *newBestMillis = millis;
+  store.flush();
+  return place;
+}
+
+AdPacing advanceAdCounter(engine::SettingsStore& store) {
+  int c = store.getIntegerForKey(kAdCounterKey, 0);
+  c = c > 4 ? 0 : c + 1;
+  store.setIntegerForKey(kAdCounterKey, c);
+  store.flush();
+  return AdPacing{c, c == 0 || c == 2 || c == 4};
+}
+
+void resetEncyclopedia(engine::SettingsStore& store) {
+  for (int i = 0; i < kPersonCount; ++i) store.setIntegerForKey(unlockKey(i), 0);
+  store.setIntegerForKey(kHumanOpenKey, 0);
+  store.flush();
+}
+
+}  // namespace progress

@@ -1,0 +1,98 @@
+#include "screens/HelpLayer.h"
+
+#include "progress/Progress.h"
+#include "shell/bridge/NativeCodeAst.h"
+
+namespace {
+
+constexpr int kOrderButton = 0;
+constexpr int kOrderIllustration = 3;
+constexpr int kOrderCaption = 4;
+constexpr int kOrderHelpPage = 5;
+
+}  // namespace
+
+engine::Scene* HelpLayer::scene() {
+  engine::Scene* scene = engine::Scene::create();
+  if (HelpLayer* layer = HelpLayer::create()) scene->addChild(layer);
+  return scene;
+}
+
+HelpLayer* HelpLayer::create() {
+  auto* layer = new HelpLayer();
+  if (!layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+HelpLayer::~HelpLayer() = default;
+
+bool HelpLayer::init() {
+  if (!engine::Layer::init()) return false;
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  width_ = win.width;
+  height_ = win.height;
+  leavingFlag_ = 0;
+  store_ = engine::SettingsStore::getInstance();
+  langFlag_ = store_->getIntegerForKey(progress::kLangKey, 0);
+  makeInitGui();
+  return true;
+}
+
+void HelpLayer::makeInitGui() {
+  const float s = width_ / 500;
+  const float yC = height_ * 0.5f + width_ * 0.5f + s * 150 * 0.46f;
+  const bool en = langFlag_ == 1;
+
+  // Scaled to the width: on a screen taller than 1136 x W / 640 the strip at
+  // the top is not part of the button, and touches there do nothing.
+  engine::NineSliceSprite* picture = engine::NineSliceSprite::create("or5.png");
+  picture->setScale(width_ / 640);
+  fullScreenButton_ = engine::ControlButton::create(picture);
+  fullScreenButton_->setPreferredSize({640, 1136});
+  fullScreenButton_->setAnchorPoint({0.f, 0.f});
+  fullScreenButton_->setPosition(0, 0);
+  fullScreenButton_->setZoomOnTouchDown(false);
+  fullScreenButton_->addTargetWithActionForControlEvents(this, &HelpLayer::BackTitle,
+                                                         engine::kControlEventTouchUpInside);
+  addChild(fullScreenButton_, kOrderButton, kOrderButton);
+
+  illustration_ = engine::Sprite::create("help_illust.png");
+  illustration_->setScale(s);
+  illustration_->setPosition(width_ / 2, height_ * 0.6f);
+  addChild(illustration_, kOrderIllustration, kOrderIllustration);
+  illustration_->runAction(engine::Sequence::create(
+      {engine::DelayTime::create(0.4f), engine::MoveTo::create(0.3f, {width_ / 2, yC})}));
+
+  caption_ = engine::Sprite::create(en ? "help_caption_en.png" : "help_caption_ja.png");
+  caption_->setScale(s);
+  caption_->setPosition(width_ / 2, yC);
+  caption_->setOpacity(0);
+  addChild(caption_, kOrderCaption, kOrderCaption);
+  caption_->runAction(engine::Sequence::create(
+      {engine::DelayTime::create(0.8f), engine::FadeTo::create(0.3f, 255)}));
+
+  helpPage_ = engine::Sprite::create(en ? "help_text_en.png" : "help_text_ja.png");
+  helpPage_->setScale(s * 0.1f);
+  helpPage_->setPosition(width_ / 2, height_ / 2);
+  addChild(helpPage_, kOrderHelpPage, kOrderHelpPage);
+  helpPage_->runAction(engine::ScaleTo::create(0.3f, s));
+}
+
+void HelpLayer::PlayBtnSound() {
+  if (soundMode_ != 1) return;
+  engine::AudioEngine::getInstance()->preloadEffect("bt1.mp3");
+  engine::AudioEngine::getInstance()->playEffect("bt1.mp3");
+}
+
+void HelpLayer::BackTitle(engine::Ref*, unsigned) {
+  if (leavingFlag_ == 1) return;
+  leavingFlag_ = 1;
+  PlayBtnSound();
+  engine::NotificationCenter::getInstance()->postNotification("Help_End");
+  engine::Director::getInstance()->popScene();
+  AstExt::NativeCodeAst::dispAdfuri_top();
+}

@@ -1,0 +1,375 @@
+#include "screens/SettingLayer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "progress/Progress.h"
+#include "screens/FSAlertLayer.h"
+#include "shell/bridge/NativeCodeAst.h"
+#include "shell/bridge/NetLauncher.h"
+#include "shell/bridge/ShareText.h"
+
+namespace {
+
+constexpr float kVersion = 1.6f;
+constexpr int kAlertOrder = 100001;
+constexpr float kTurn = 2.5f;  // one quarter turn of the icon
+
+constexpr int kOrderBackdrop = 0;
+constexpr int kOrderOverlay = 1;
+constexpr int kOrderReset = 7;
+constexpr int kOrderReview = 8;
+constexpr int kOrderStore = 8;
+constexpr int kOrderPublisher1 = 8;
+constexpr int kOrderPublisher2 = 9;
+constexpr int kOrderPublisher3 = 10;
+constexpr int kOrderBack = 20000;
+constexpr int kOrderSparkle = 40004;
+constexpr int kOrderIconFront = 40005;
+constexpr int kOrderIconBack = 40006;
+constexpr int kOrderVersion = 40007;
+
+const char* const kConfirmJa =
+    "図鑑データを削除します。\n図鑑データを消すとレベルに\n応じたミッションを最初から\n行うことに"
+    "なります。　　　\n\n本当によろしいですか？\n　\n　\n";
+const char* const kConfirmEn =
+    "If you delete the game data,\nthen the data of the person\nillustrated book also "
+    "disappears.\n\nReally you want to delete?　\n　\n";
+const char* const kDoneJa = "図鑑データを削除しました。\n　\n　\n";
+const char* const kDoneEn = "Remove complete \nthe game data.\n　\n　\n";
+const char* const kThanksJa =
+    "レビューいただき誠に\nありがとうございます！\n大変励みになります！\n感謝！\n";
+const char* const kThanksEn = "Thank you for your review!\n";
+
+// A button picture drawn at `scale`; the button's touch area follows it.
+engine::NineSliceSprite* pictureOf(const char* file, float scale) {
+  engine::NineSliceSprite* picture = engine::NineSliceSprite::create(file);
+  picture->setScale(scale);
+  return picture;
+}
+
+engine::OrbitCamera* turnAway() {
+  return engine::OrbitCamera::create(kTurn, 1, 0, 0, 90, 0, 0);
+}
+engine::OrbitCamera* turnIn() {
+  return engine::OrbitCamera::create(kTurn, 1, 0, 270, 90, 0, 0);
+}
+
+}  // namespace
+
+engine::Scene* SettingLayer::scene() {
+  engine::Scene* scene = engine::Scene::create();
+  if (SettingLayer* layer = SettingLayer::create()) scene->addChild(layer);
+  return scene;
+}
+
+SettingLayer* SettingLayer::create() {
+  auto* layer = new SettingLayer();
+  if (!layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+SettingLayer::~SettingLayer() = default;
+
+bool SettingLayer::init() {
+  store_ = engine::SettingsStore::getInstance();
+  if (!engine::Layer::init()) return false;
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  width_ = win.width;
+  height_ = win.height;
+  fontSize_ = width_ * 40 / 768;
+  leavingFlag_ = 0;
+
+  makeInitGui();
+  MakeBackTitle();
+  MakeTitleIconBTN();
+  MakeInitGameBTN();
+  MakeLangChangeBTN();
+  ICON_3D_ROTATE();
+  MakePublisherBTN1();
+  MakePublisherBTN2();
+  MakePublisherBTN3();
+  return true;
+}
+
+engine::ControlButton* SettingLayer::publisherButton(int n) const {
+  return n >= 1 && n <= 3 ? publisherButtons_[n - 1] : nullptr;
+}
+
+float SettingLayer::iconCentreY() const {
+  const float a = iconSize();
+  return height_ - a / 2 - a * 0.24f;
+}
+
+void SettingLayer::makeInitGui() {
+  buttonBase_ = static_cast<int>(width_ * 0.125f);
+  langFlag_ = store_->getIntegerForKey(progress::kLangKey, 0);
+
+  engine::Sprite* backdrop = engine::Sprite::create("Black_BG.png");
+  backdrop->setScale(width_ / 640);
+  backdrop->setPosition(width_ / 2, height_ / 2);
+  addChild(backdrop, kOrderBackdrop, kOrderBackdrop);
+
+  pulsingOverlay_ = engine::Sprite::create("or5.png");
+  pulsingOverlay_->setScale(width_ / 640);
+  pulsingOverlay_->setPosition(width_ / 2, height_ / 2);
+  pulsingOverlay_->setOpacity(80);
+  addChild(pulsingOverlay_, kOrderOverlay, kOrderOverlay);
+  pulsingOverlay_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+      {engine::FadeTo::create(2.5f, 255), engine::FadeTo::create(2.5f, 80)})));
+}
+
+void SettingLayer::MakeBackTitle() {
+  const int b = buttonBase_;
+  float k = 0.3f;
+  if (height_ > 2000) {
+    k = 0.2f;
+  } else if (height_ <= 960) {
+    k = 0.08f;
+  }
+  backButton_ =
+      engine::ControlButton::create(pictureOf("QV_BTN_BK.png", static_cast<float>(b) / 204));
+  backButton_->setPreferredSize({204, 204});
+  backButton_->setZoomOnTouchDown(false);
+  backButton_->setPosition(static_cast<float>(b / 2) + 0.2f * b,
+                           height_ - static_cast<float>(b / 2) - k * b);
+  // Touch-down: the leaving flag keeps a quick second touch from popping twice.
+  backButton_->addTargetWithActionForControlEvents(this, &SettingLayer::BackTitle,
+                                                   engine::kControlEventTouchDown);
+  addChild(backButton_, kOrderBack, kOrderBack);
+}
+
+void SettingLayer::MakeTitleIconBTN() {
+  const float a = iconSize();
+  float m = 150;
+  if (height_ > 2000) {
+    m = 100;
+  } else if (height_ <= 960) {
+    m = 120;
+  }
+  storeButton_ = engine::ControlButton::create(pictureOf("TOUMEI_200.png", a / 200));
+  storeButton_->setPreferredSize({200, 200});
+  storeButton_->setAnchorPoint({0.5f, 0.5f});
+  storeButton_->setZoomOnTouchDown(false);
+  storeButton_->setPosition(width_ / 2, height_ - a / 2 - m);
+  storeButton_->addTargetWithActionForControlEvents(this, &SettingLayer::GO_APL,
+                                                    engine::kControlEventTouchUpInside);
+  addChild(storeButton_, kOrderStore, kOrderStore);
+}
+
+engine::ControlButton* SettingLayer::makeLabelledButton(const char* caption, const char* background,
+                                                        const char* highlighted,
+                                                        const engine::Color3B& captionColour) {
+  // The pictures are scaled, not the button: the caption keeps its font size
+  // on screen while the button covers 0.6W x 0.12W.
+  const float scale = width_ * 0.6f / 180;
+  engine::NineSliceSprite* normal = engine::NineSliceSprite::create(background);
+  normal->setScale(scale);
+  engine::NineSliceSprite* pressed = engine::NineSliceSprite::create(highlighted);
+  pressed->setScale(scale);
+  engine::Label* title = engine::Label::create(caption, "Helvetica", fontSize_);
+  engine::ControlButton* button = engine::ControlButton::create(title, normal);
+  button->setBackgroundSpriteForState(pressed, engine::ControlState::Highlighted);
+  button->setTitleColorForState(captionColour, engine::ControlState::Normal);
+  button->setTitleColorForState(engine::Color3B::white(), engine::ControlState::Highlighted);
+  button->setPreferredSize({180, 36});
+  button->setAnchorPoint({0.5f, 1.f});
+  button->setZoomOnTouchDown(false);
+  return button;
+}
+
+void SettingLayer::MakeInitGameBTN() {
+  resetButton_ = makeLabelledButton(langFlag_ == 1 ? "Init Game Data" : "ゲームデータ初期化",
+                                    "btn052_01.png", "btn052_08.png", engine::Color3B::white());
+  resetButton_->setPosition(width_ / 2, height_ * 0.24f);
+  resetButton_->addTargetWithActionForControlEvents(this, &SettingLayer::DSP_INIT,
+                                                    engine::kControlEventTouchUpInside);
+  addChild(resetButton_, kOrderReset, kOrderReset);
+}
+
+void SettingLayer::MakeLangChangeBTN() {
+  reviewButton_ = makeLabelledButton(langFlag_ == 1 ? "Review" : "レビューする", "btn052_03.png",
+                                     "btn052_03_PUSH.png", engine::Color3B::black());
+  reviewButton_->setPosition(width_ / 2, height_ * 0.36f);
+  reviewButton_->addTargetWithActionForControlEvents(this, &SettingLayer::GO_REVIEW,
+                                                     engine::kControlEventTouchUpInside);
+  addChild(reviewButton_, kOrderReview, kOrderReview);
+}
+
+void SettingLayer::ICON_3D_ROTATE() {
+  const float a = iconSize();
+  const float yI = iconCentreY();
+  const bool en = langFlag_ == 1;
+
+  iconBack_ = engine::Sprite::create(en ? "RUFERA_MARU_EN_0.png" : "RUFERA_MARU_0.png");
+  iconBack_->setScale(a / 200);
+  iconBack_->setPosition(width_ / 2, yI);
+  addChild(iconBack_, kOrderIconBack, kOrderIconBack);
+
+  iconFront_ = engine::Sprite::create(en ? "RUFERA_MARU_EN_1.png" : "RUFERA_MARU_1.png");
+  iconFront_->setScale(a / 200);
+  iconFront_->setPosition(width_ / 2, yI);
+  iconFront_->setVisible(false);
+  addChild(iconFront_, kOrderIconFront, kOrderIconFront);
+
+  char version[32];
+  std::snprintf(version, sizeof version, "Version %1.1f", static_cast<double>(kVersion));
+  engine::Label* label = engine::Label::create(version, "Helvetica", fontSize_);
+  label->setColor(engine::Color3B::white());
+  label->setPosition(width_ / 2, yI - a / 2 - 30);
+  addChild(label, kOrderVersion, kOrderVersion);
+
+  Effect_Gara();
+
+  // One face every 5 s: the back face turns away, the front face turns in and
+  // away again, the back face turns in; a cycle of 10 s for each.
+  iconBack_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+      {engine::Show::create(), turnAway(), engine::Hide::create(), engine::DelayTime::create(5.f),
+       engine::Show::create(), turnIn()})));
+  iconFront_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+      {engine::DelayTime::create(kTurn), engine::Show::create(), turnIn(), turnAway(),
+       engine::Hide::create(), engine::DelayTime::create(kTurn)})));
+}
+
+void SettingLayer::Effect_Gara() {
+  sparkle_ = engine::ParticleSystem::createFlower(500);
+  sparkle_->setLife(2);
+  sparkle_->setLifeVar(2);
+  sparkle_->setSpeed(200);
+  sparkle_->setDuration(engine::ParticleSystem::kDurationInfinity);
+  sparkle_->setEmitterMode(engine::ParticleSystem::Mode::Radius);
+  sparkle_->setStartRadius(10);
+  sparkle_->setEndRadius(height_ > 2000 ? 300 : 150);
+  sparkle_->setRotatePerSecond(90);
+  sparkle_->setPosition(width_ / 2, iconCentreY());
+  addChild(sparkle_, kOrderSparkle, kOrderSparkle);
+}
+
+engine::ControlButton* SettingLayer::makePublisherButton(const char* picture, float x) {
+  engine::ControlButton* button =
+      engine::ControlButton::create(pictureOf(picture, width_ * 0.3f / 200));
+  button->setPreferredSize({200, 200});
+  button->setAnchorPoint({0.5f, 0.5f});
+  button->setZoomOnTouchDown(false);
+  button->setPosition(x, height_ / 2);
+  return button;
+}
+
+void SettingLayer::MakePublisherBTN1() {
+  engine::ControlButton* button = makePublisherButton("PUBLISHER_LOGO.png", width_ / 2);
+  button->addTargetWithActionForControlEvents(this, &SettingLayer::OpenPublisherStorePage,
+                                              engine::kControlEventTouchUpInside);
+  addChild(button, kOrderPublisher1, kOrderPublisher1);
+  publisherButtons_[0] = button;
+}
+
+void SettingLayer::MakePublisherBTN2() {
+  engine::ControlButton* button = makePublisherButton("QV_BTN_FACEBOOK.png", width_ * 0.175f);
+  button->addTargetWithActionForControlEvents(this, &SettingLayer::OpenPublisherSocialPage,
+                                              engine::kControlEventTouchUpInside);
+  addChild(button, kOrderPublisher2, kOrderPublisher2);
+  publisherButtons_[1] = button;
+}
+
+void SettingLayer::MakePublisherBTN3() {
+  engine::ControlButton* button = makePublisherButton("PUBLISHER_WEB.png", width_ * 0.825f);
+  button->addTargetWithActionForControlEvents(this, &SettingLayer::OpenPublisherSite,
+                                              engine::kControlEventTouchUpInside);
+  addChild(button, kOrderPublisher3, kOrderPublisher3);
+  publisherButtons_[2] = button;
+}
+
+void SettingLayer::playClick() {
+  if (soundMode_ != 1) return;
+  engine::AudioEngine::getInstance()->preloadEffect("bt1.mp3");
+  engine::AudioEngine::getInstance()->playEffect("bt1.mp3");
+}
+
+void SettingLayer::openPage(const char* address) {
+  // The launch buffer is fixed; a longer address is cut, never overrun.
+  char url[256];
+  std::memset(url, 0, sizeof url);
+  if (address) {
+    const std::size_t length = std::strlen(address);
+    std::memcpy(url, address, length < sizeof url - 1 ? length : sizeof url - 1);
+  }
+  NetLauncher::launchUrl(url);
+}
+
+void SettingLayer::showDialog(const char* text, engine::SEL_NodeHandler okAction,
+                              engine::SEL_NodeHandler secondAction) {
+  FSAlertLayer* alert =
+      FSAlertLayer::create(text, width_ * 44 / 768, 0, this, okAction, secondAction);
+  if (alert) addChild(alert, kAlertOrder, kAlertOrder);
+}
+
+void SettingLayer::BackTitle(engine::Ref*, unsigned) {
+  if (leavingFlag_ == 1) return;
+  leavingFlag_ = 1;
+  playClick();
+  engine::NotificationCenter::getInstance()->postNotification("Setting_End");
+  engine::Director::getInstance()->popScene();
+  AstExt::NativeCodeAst::dispAdfuri_top();
+}
+
+void SettingLayer::DSP_INIT(engine::Ref*, unsigned) {
+  playClick();
+  showDialog(langFlag_ == 1 ? kConfirmEn : kConfirmJa,
+             engine::nodeHandler(&SettingLayer::menuOKCallback),
+             engine::nodeHandler(&SettingLayer::menuNGCallback));
+}
+
+void SettingLayer::menuNGCallback(engine::Node*) {
+  playClick();
+}
+
+void SettingLayer::menuOKCallback(engine::Node*) {
+  playClick();
+  INIT_ZUKAN_DATA();
+  showDialog(langFlag_ == 1 ? kDoneEn : kDoneJa,
+             engine::nodeHandler(&SettingLayer::menuCOMPCallback), nullptr);
+}
+
+void SettingLayer::menuCOMPCallback(engine::Node*) {
+  playClick();
+}
+
+void SettingLayer::INIT_ZUKAN_DATA() {
+  progress::resetEncyclopedia(*store_);
+}
+
+void SettingLayer::GO_REVIEW(engine::Ref*, unsigned) {
+  playClick();
+  openPage(share::addresses().appStorePage);
+  // Thanked at once: the store gives no word on whether a review was written.
+  DSP_THANKS();
+}
+
+void SettingLayer::DSP_THANKS() {
+  showDialog(langFlag_ == 1 ? kThanksEn : kThanksJa,
+             engine::nodeHandler(&SettingLayer::menuCOMPCallback), nullptr);
+}
+
+void SettingLayer::GO_APL(engine::Ref*, unsigned) {
+  playClick();
+  openPage(share::addresses().appStorePage);
+}
+
+void SettingLayer::OpenPublisherStorePage(engine::Ref*, unsigned) {
+  playClick();
+  openPage(share::addresses().publisherStorePage);
+}
+
+void SettingLayer::OpenPublisherSocialPage(engine::Ref*, unsigned) {
+  playClick();
+  openPage(share::addresses().publisherSocialPage);
+}
+
+void SettingLayer::OpenPublisherSite(engine::Ref*, unsigned) {
+  playClick();
+  openPage(share::addresses().publisherSite);
+}

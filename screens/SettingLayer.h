@@ -1,0 +1,91 @@
+// The settings screen: reset of the encyclopedia (with a confirmation), the
+// review link, the turning application icon with the version, the publisher's
+// three links and the back button to the title.
+#pragma once
+
+#include "engine/engine.h"
+
+class SettingLayer : public engine::Layer {
+ public:
+  // A new scene whose first child is the layer.
+  static engine::Scene* scene();
+  static SettingLayer* create();
+  ~SettingLayer() override;
+  bool init() override;
+
+  // 1 plays the click; the title hands over its sound flag right after scene().
+  void setSoundMode(int mode) { soundMode_ = mode; }
+
+  // Builders.
+  void makeInitGui();
+  void MakeBackTitle();
+  void MakeTitleIconBTN();
+  void MakeInitGameBTN();
+  void MakeLangChangeBTN();  // the review button
+  void ICON_3D_ROTATE();
+  void Effect_Gara();
+  void MakePublisherBTN1();
+  void MakePublisherBTN2();
+  void MakePublisherBTN3();
+
+  // Button handlers.
+  void BackTitle(engine::Ref* sender, unsigned event);
+  void DSP_INIT(engine::Ref* sender, unsigned event);
+  void GO_REVIEW(engine::Ref* sender, unsigned event);
+  void GO_APL(engine::Ref* sender, unsigned event);
+  void OpenPublisherStorePage(engine::Ref* sender, unsigned event);
+  void OpenPublisherSocialPage(engine::Ref* sender, unsigned event);
+  void OpenPublisherSite(engine::Ref* sender, unsigned event);
+
+  // Dialog actions.
+  void menuOKCallback(engine::Node* sender);
+  void menuNGCallback(engine::Node* sender);
+  void menuCOMPCallback(engine::Node* sender);
+  void DSP_THANKS();
+
+  void INIT_ZUKAN_DATA();
+
+  // Non-owning; the scene graph owns them.
+  engine::ControlButton* backButton() const { return backButton_; }
+  engine::ControlButton* resetButton() const { return resetButton_; }
+  engine::ControlButton* reviewButton() const { return reviewButton_; }
+  engine::ControlButton* storeButton() const { return storeButton_; }
+  engine::ControlButton* publisherButton(int n) const;
+  engine::Sprite* pulsingOverlay() const { return pulsingOverlay_; }
+  engine::Sprite* iconBackFace() const { return iconBack_; }
+  engine::Sprite* iconFrontFace() const { return iconFront_; }
+  engine::ParticleSystem* sparkle() const { return sparkle_; }
+  int leavingFlag() const { return leavingFlag_; }
+
+ private:
+  void playClick();
+  void openPage(const char* address);
+  void showDialog(const char* text, engine::SEL_NodeHandler okAction,
+                  engine::SEL_NodeHandler secondAction);
+  float iconSize() const { return width_ * 0.4f; }
+  float iconCentreY() const;
+  engine::ControlButton* makeLabelledButton(const char* caption, const char* background,
+                                            const char* highlighted,
+                                            const engine::Color3B& captionColour);
+  engine::ControlButton* makePublisherButton(const char* picture, float x);
+
+  int leavingFlag_ = 0;
+  float width_ = 0.f;
+  float height_ = 0.f;
+  engine::SettingsStore* store_ = nullptr;
+  engine::ControlButton* backButton_ = nullptr;
+  int buttonBase_ = 0;
+  int langFlag_ = 0;
+  engine::ControlButton* reviewButton_ = nullptr;
+  engine::ControlButton* resetButton_ = nullptr;
+  engine::Sprite* pulsingOverlay_ = nullptr;
+  float fontSize_ = 0.f;
+  int soundMode_ = 0;
+
+  // Kept for tests and the screenshot tour.
+  engine::ControlButton* storeButton_ = nullptr;
+  engine::ControlButton* publisherButtons_[3] = {nullptr, nullptr, nullptr};
+  engine::Sprite* iconBack_ = nullptr;
+  engine::Sprite* iconFront_ = nullptr;
+  engine::ParticleSystem* sparkle_ = nullptr;
+};

@@ -1,0 +1,132 @@
+// The desktop program run as a user runs it: headless with a script.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/texture.h"
+
+#ifndef ZENDARA_PROGRAM
+#error "the build passes the path of the zendara program"
+#endif
+
+namespace {
+
+class DesktopProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = std::filesystem::temp_directory_path().string() + "/zd-program-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    ASSERT_NE(::mkdtemp(buf.data()), nullptr);
+    dir_ = buf.data();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+  void writeFile(const std::string& name, const std::string& text) const {
+    std::ofstream(path(name)) << text;
+  }
+
+  static std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+  // Runs the program with `args`; its exit status, and its standard error in `err`.
+  int run(const std::string& args, std::string* err, const std::string& envPrefix = "") const {
+    const std::string errFile = path("stderr.txt");
+    const std::string cmd = envPrefix + " " + quoted(ZENDARA_PROGRAM) + " " + args + " >" +
+                            quoted(path("stdout.txt")) + " 2>" + quoted(errFile);
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(errFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (err) *err = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string headlessArgs(const std::string& script) const {
+    return "--headless --mute --size 180x320 --lang en --data-dir " + quoted(path("data/nested")) +
+           " --script " + quoted(path(script));
+  }
+
+  std::string dir_;
+};
+
+TEST_F(DesktopProgram, ScriptRunsHeadlessAndWritesItsShots) {
+  writeFile("tour.txt",
+            "# start, touch the middle, lose the GL context\n"
+            "wait 0.5\n"
+            "tap 0.5w 0.5h\n"
+            "wait 0.25\n"
+            "shot " +
+                path("before.png") +
+                "\n"
+                "glreset\n"
+                "shot " +
+                path("after.png") +
+                "\n"
+                "key back\n"
+                "background\n"
+                "foreground\n"
+                "wait 0.1\n"
+                "shot " +
+                path("end.png") + "\n");
+  std::string err;
+  ASSERT_EQ(run(headlessArgs("tour.txt"), &err), 0) << err;
+
+  engine::Image before, after, end;
+  ASSERT_TRUE(engine::decodePNG(path("before.png"), before)) << err;
+  ASSERT_TRUE(engine::decodePNG(path("after.png"), after)) << err;
+  ASSERT_TRUE(engine::decodePNG(path("end.png"), end)) << err;
+  EXPECT_EQ(before.width, 180);
+  EXPECT_EQ(before.height, 320);
+  EXPECT_EQ(end.width, 180);
+  // No time passes between the two shots: a lost context must not show.
+  EXPECT_TRUE(before.rgba == after.rgba);
+  // The data folder is made when it is missing.
+  struct stat st;
+  EXPECT_EQ(::stat(path("data/nested").c_str(), &st), 0);
+}
+
+TEST_F(DesktopProgram, UnreadableScriptLineStopsWithItsNumber) {
+  writeFile("bad.txt",
+            "wait 0.1\n"
+            "shot " +
+                path("never.png") +
+                "\n"
+                "# comment\n"
+                "tap 0.5w\n");
+  std::string err;
+  EXPECT_NE(run(headlessArgs("bad.txt"), &err), 0);
+  EXPECT_NE(err.find("bad.txt:4:"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(path("never.png")));
+}
+
+TEST_F(DesktopProgram, WithoutADisplayItPointsToHeadless) {
+  std::string err;
+  EXPECT_NE(run("--mute --size 180x320", &err, "env -u DISPLAY -u WAYLAND_DISPLAY"), 0);
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+}
+
+TEST_F(DesktopProgram, WrongOptionsExitNonZeroWithAHint) {
+  std::string err;
+  EXPECT_NE(run("--size 12", &err), 0);
+  EXPECT_NE(err.find("--size"), std::string::npos) << err;
+  EXPECT_EQ(run("--version", &err), 0);
+  std::ifstream out(path("stdout.txt"));
+  std::string line;
+  std::getline(out, line);
+  EXPECT_EQ(line, "zendara 1.6");
+}
+
+}  // namespace

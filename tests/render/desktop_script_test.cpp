@@ -1,0 +1,171 @@
+// The desktop program's script reader and command line.
+#include <gtest/gtest.h>
+
+#include "platform/desktop/options.h"
+#include "platform/desktop/script.h"
+
+namespace {
+
+using desktop::ScriptCommand;
+using desktop::ScriptOp;
+
+TEST(DesktopScript, ReadsEveryCommandWithFractionsOfTheWindow) {
+  const std::string text =
+      "# a tour\n"
+      "\n"
+      "wait 1.5\n"
+      "tap 0.5w 0.25h\n"
+      "  down 10 20\r\n"
+      "move 0.5h 1w\n"
+      "up 12.5 -3\n"
+      "key back\n"
+      "background\n"
+      "foreground\n"
+      "glreset\n"
+      "shot out/title screen.png\n"
+      "quit\n";
+  std::vector<ScriptCommand> cmds;
+  desktop::ScriptError err;
+  ASSERT_TRUE(desktop::parseScript(text, 540, 960, &cmds, &err)) << err.line << " " << err.message;
+  ASSERT_EQ(cmds.size(), 11u);
+  EXPECT_EQ(cmds[0].op, ScriptOp::Wait);
+  EXPECT_DOUBLE_EQ(cmds[0].seconds, 1.5);
+  EXPECT_EQ(cmds[0].line, 3);
+  EXPECT_EQ(cmds[1].op, ScriptOp::Tap);
+  EXPECT_FLOAT_EQ(cmds[1].x, 270.f);
+  EXPECT_FLOAT_EQ(cmds[1].y, 240.f);
+  EXPECT_EQ(cmds[2].op, ScriptOp::Down);
+  EXPECT_FLOAT_EQ(cmds[2].x, 10.f);
+  EXPECT_FLOAT_EQ(cmds[2].y, 20.f);
+  EXPECT_EQ(cmds[3].op, ScriptOp::Move);
+  EXPECT_FLOAT_EQ(cmds[3].x, 480.f);  // a fraction of the height, as written
+  EXPECT_FLOAT_EQ(cmds[3].y, 540.f);
+  EXPECT_EQ(cmds[4].op, ScriptOp::Up);
+  EXPECT_FLOAT_EQ(cmds[4].x, 12.5f);
+  EXPECT_FLOAT_EQ(cmds[4].y, -3.f);
+  EXPECT_EQ(cmds[5].op, ScriptOp::KeyBack);
+  EXPECT_EQ(cmds[6].op, ScriptOp::Background);
+  EXPECT_EQ(cmds[7].op, ScriptOp::Foreground);
+  EXPECT_EQ(cmds[8].op, ScriptOp::GLReset);
+  EXPECT_EQ(cmds[9].op, ScriptOp::Shot);
+  EXPECT_EQ(cmds[9].file, "out/title screen.png");
+  EXPECT_EQ(cmds[10].op, ScriptOp::Quit);
+  EXPECT_EQ(cmds[10].line, 13);
+}
+
+TEST(DesktopScript, StopsAtTheFirstLineItCannotRead) {
+  const struct {
+    const char* text;
+    int line;
+  } cases[] = {
+      {"wait 1\njump 3 4\n", 2},
+      {"wait\n", 1},
+      {"wait -1\n", 1},
+      {"wait 1s\n", 1},
+      {"wait nan\n", 1},
+      {"# fine\ntap 1\n", 2},
+      {"tap 1 2 3\n", 1},
+      {"tap 0.5q 10\n", 1},
+      {"tap w 10\n", 1},
+      {"down 1,5 2\n", 1},
+      {"key menu\n", 1},
+      {"key\n", 1},
+      {"glreset now\n", 1},
+      {"shot\n", 1},
+      {"shot picture.jpg\n", 1},
+      {"wait 1\n\n\nQUIT\n", 4},
+      {"tap 1 2\nwait 0.1\nshot a.png\nwait x\nshot b.png\n", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<ScriptCommand> cmds;
+    desktop::ScriptError err;
+    EXPECT_FALSE(desktop::parseScript(c.text, 540, 960, &cmds, &err));
+    EXPECT_EQ(err.line, c.line);
+    EXPECT_FALSE(err.message.empty());
+    EXPECT_TRUE(cmds.empty());  // nothing of a broken script runs
+  }
+}
+
+TEST(DesktopScript, MissingFileIsReported) {
+  std::vector<ScriptCommand> cmds;
+  desktop::ScriptError err;
+  EXPECT_FALSE(desktop::loadScript("/nonexistent/zendara/script.txt", 540, 960, &cmds, &err));
+  EXPECT_EQ(err.line, 0);
+  EXPECT_NE(err.message.find("/nonexistent/zendara/script.txt"), std::string::npos);
+}
+
+desktop::Options parse(std::vector<const char*> args, bool* ok, std::string* error) {
+  args.insert(args.begin(), "zendara");
+  desktop::Options o;
+  *ok = desktop::parseOptions(static_cast<int>(args.size()), args.data(), &o, error);
+  return o;
+}
+
+TEST(DesktopOptions, ReadsEveryOption) {
+  bool ok = false;
+  std::string error;
+  const desktop::Options o =
+      parse({"--size", "768x1024", "--lang=ja", "--data-dir", "/tmp/d", "--assets", "/tmp/a",
+             "--mute", "--headless", "--script", "tour.txt"},
+            &ok, &error);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_EQ(o.width, 768);
+  EXPECT_EQ(o.height, 1024);
+  EXPECT_EQ(o.language, "ja");
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.assetsDir, "/tmp/a");
+  EXPECT_TRUE(o.mute);
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.script, "tour.txt");
+
+  const desktop::Options d = parse({}, &ok, &error);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(d.width, 540);
+  EXPECT_EQ(d.height, 960);
+  EXPECT_TRUE(d.language.empty());
+  EXPECT_FALSE(d.headless);
+}
+
+TEST(DesktopOptions, RefusesWhatItCannotUse) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--size", "540"},    {"--size", "540x"}, {"--size", "0x960"},
+      {"--size", "-5x960"}, {"--size", "5x5"},  {"--size", "540x960x2"},
+      {"--lang", "fr"},     {"--lang"},         {"--script"},
+      {"--mute=1"},         {"--fullscreen"},   {"--data-dir="},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0] + std::string(" ") + (args.size() > 1 ? args[1] : ""));
+    bool ok = true;
+    std::string error;
+    parse(args, &ok, &error);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(DesktopOptions, LanguageFollowsTheLocale) {
+  const struct {
+    const char *all, *messages, *lang, *want;
+  } cases[] = {
+      {nullptr, nullptr, "ja_JP.UTF-8", "ja"}, {nullptr, nullptr, "en_GB.UTF-8", "en"},
+      {nullptr, nullptr, nullptr, "en"},       {"", "", "ja_JP", "ja"},
+      {"C", nullptr, "ja_JP.UTF-8", "en"},     {nullptr, "ja_JP.UTF-8", "de_DE", "ja"},
+      {"ja", "en_US", "en_US", "ja"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(desktop::languageFromLocale(c.all, c.messages, c.lang), c.want)
+        << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " "
+        << (c.lang ? c.lang : "-");
+  }
+}
+
+TEST(DesktopOptions, DataFolderFollowsXdg) {
+  EXPECT_EQ(desktop::defaultDataDir("/x/data", "/home/u"), "/x/data/zendara");
+  EXPECT_EQ(desktop::defaultDataDir(nullptr, "/home/u"), "/home/u/.local/share/zendara");
+  // A relative XDG_DATA_HOME is not valid and is ignored.
+  EXPECT_EQ(desktop::defaultDataDir("rel/data", "/home/u"), "/home/u/.local/share/zendara");
+  EXPECT_EQ(desktop::defaultDataDir("", nullptr), "");
+}
+
+}  // namespace

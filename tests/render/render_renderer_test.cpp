@@ -1,0 +1,250 @@
+// The GL renderer itself: batching, the scissor stack, texture uploads and
+// their release, and a lost GL context.
+#include <cmath>
+
+#include "tests/render/render_fixture.h"
+
+namespace rendertest {
+namespace {
+
+using engine::Color4B;
+
+engine::Texture* memoryTexture(Color4B c, const std::string& key, int w = 8, int h = 8) {
+  return engine::Texture::createWithImage(solidImage(w, h, c), key);
+}
+
+// A quad of the rectangle in window pixels.
+void quadFor(engine::Vertex out[4], const engine::Rect& r, Color4B c) {
+  engine::makeQuad(out, engine::AffineTransform::identity(), r, 0, 0, 1, 1, c);
+}
+
+struct BatchCase {
+  const char* name;
+  int sprites;
+  int textures;   // sprites cycle through this many textures
+  int runLength;  // sprites in a row that share one
+  bool alternateBlend;
+  bool batching;
+  int expectCalls;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Batching : public OffscreenTest, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(Batching, DrawCallsFollowRunsOfTextureAndBlendMode) {
+  const BatchCase& c = GetParam();
+  renderer_->setBatching(c.batching);
+  std::vector<engine::Texture*> textures;
+  for (int i = 0; i < c.textures; ++i) {
+    textures.push_back(memoryTexture({255, 255, 255, 255}, "t" + std::to_string(i)));
+  }
+  engine::Scene* scene = newScene();
+  for (int i = 0; i < c.sprites; ++i) {
+    engine::Sprite* s = engine::Sprite::createWithTexture(textures[(i / c.runLength) % c.textures]);
+    s->setPosition(static_cast<float>(4 + (i * 7) % 300), static_cast<float>(4 + (i * 13) % 460));
+    if (c.alternateBlend && i % 2) s->setBlendMode(engine::BlendMode::Additive);
+    scene->addChild(s);
+  }
+  drawFrame();
+  EXPECT_EQ(renderer_->lastFrameDrawCalls(), c.expectCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Batching,
+    ::testing::Values(BatchCase{"OneTexture", 500, 1, 1, false, true, 1},
+                      BatchCase{"AlternatingTextures", 500, 2, 1, false, true, 500},
+                      BatchCase{"RunsOfFiftyOfTwoTextures", 500, 2, 50, false, true, 10},
+                      BatchCase{"AlternatingBlendModes", 300, 1, 1, true, true, 300},
+                      BatchCase{"BatchingOff", 300, 1, 1, false, false, 300}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OffscreenTest, ThousandsOfParticlesAreOneDrawCall) {
+  engine::Scene* scene = newScene();
+  engine::ParticleSystem* rain = engine::ParticleSystem::createRain(3000);
+  rain->setTexture(memoryTexture({255, 255, 255, 255}, "drop"));
+  rain->setPosition(160, 470);
+  scene->addChild(rain);
+  // Background and foreground colour layers share the white stand-in texture.
+  scene->addChild(engine::LayerColor::create({0, 0, 40, 255}, kWidth, kHeight), -1);
+  for (int i = 0; i < 240; ++i) director_->mainLoop(1.f / 60.f);  // let the rain fill up
+  ASSERT_GT(rain->getParticleCount(), 2000);
+  drawFrame();
+  EXPECT_EQ(renderer_->lastFrameDrawCalls(), 2);  // the layer, then every particle
+}
+
+TEST_F(OffscreenTest, MoreQuadsThanOneCallTakesAreAllDrawn) {
+  const int n = engine::GLRenderer::kMaxQuadsPerCall + 100;
+  std::vector<engine::Vertex> quads(static_cast<std::size_t>(n) * 4);
+  // Every quad lands on the same spot except the last one, alone at the top right.
+  for (int i = 0; i < n; ++i) {
+    const engine::Rect r = i == n - 1 ? engine::Rect(300, 460, 10, 10) : engine::Rect(0, 0, 10, 10);
+    quadFor(&quads[static_cast<std::size_t>(i) * 4], r, {0, 0, 255, 255});
+  }
+  renderer_->beginFrame({kWidth, kHeight});
+  renderer_->drawQuads(nullptr, quads.data(), n, engine::BlendMode::Normal);
+  renderer_->endFrame();
+  EXPECT_EQ(renderer_->lastFrameDrawCalls(), 2);
+  Frame f;
+  ASSERT_TRUE(renderer_->readFrame(f.image));
+  EXPECT_TRUE(near(f.at(305, 465), {0, 0, 255, 255})) << describe(f.at(305, 465));
+  EXPECT_TRUE(near(f.at(5, 5), {0, 0, 255, 255}));
+}
+
+TEST_F(OffscreenTest, NestedScissorsIntersectAndPopBack) {
+  engine::Vertex full[4], q[4];
+  quadFor(full, engine::Rect(0, 0, kWidth, kHeight), {255, 255, 255, 255});
+  renderer_->beginFrame({kWidth, kHeight});
+  renderer_->pushScissor(engine::Rect(10, 10, 100, 100));
+  renderer_->pushScissor(engine::Rect(50, 50, 100, 100));
+  renderer_->drawQuad(nullptr, full, engine::BlendMode::Normal);  // white in 50..110
+  renderer_->popScissor();
+  quadFor(q, engine::Rect(10, 10, 20, 200), {255, 0, 0, 255});
+  renderer_->drawQuad(nullptr, q, engine::BlendMode::Normal);  // red, cut at y 110
+  renderer_->popScissor();
+  quadFor(q, engine::Rect(200, 300, 20, 20), {0, 0, 255, 255});
+  renderer_->drawQuad(nullptr, q, engine::BlendMode::Normal);  // blue, unclipped
+  renderer_->endFrame();
+
+  Frame f;
+  ASSERT_TRUE(renderer_->readFrame(f.image));
+  int wrong = 0;
+  for (int y = 0; y < f.height(); ++y) {
+    for (int x = 0; x < f.width(); ++x) {
+      Color4B want(0, 0, 0, 255);
+      if (x >= 50 && x < 110 && y >= 50 && y < 110) want = {255, 255, 255, 255};
+      if (x >= 10 && x < 30 && y >= 10 && y < 110) want = {255, 0, 0, 255};
+      if (x >= 200 && x < 220 && y >= 300 && y < 320) want = {0, 0, 255, 255};
+      wrong += near(f.at(x, y), want) ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(OffscreenTest, AdditiveBlendAddsColours) {
+  engine::Vertex q[4];
+  renderer_->beginFrame({kWidth, kHeight});
+  quadFor(q, engine::Rect(0, 0, 50, 50), {100, 0, 0, 255});
+  renderer_->drawQuad(nullptr, q, engine::BlendMode::Normal);
+  quadFor(q, engine::Rect(0, 0, 50, 50), {100, 50, 0, 128});
+  renderer_->drawQuad(nullptr, q, engine::BlendMode::Additive);
+  renderer_->endFrame();
+  Frame f;
+  ASSERT_TRUE(renderer_->readFrame(f.image));
+  EXPECT_TRUE(near(f.at(25, 25), {200, 50, 0, 255})) << describe(f.at(25, 25));
+}
+
+TEST_F(OffscreenTest, ChangedPicturesAreUploadedAgain) {
+  engine::Texture* tex = memoryTexture({255, 0, 0, 255}, "changing", 16, 16);
+  engine::Scene* scene = newScene();
+  engine::Sprite* s = engine::Sprite::createWithTexture(tex);
+  s->setPosition(100, 100);
+  scene->addChild(s);
+  EXPECT_TRUE(near(drawFrame().at(100, 100), {255, 0, 0, 255}));
+
+  tex->mutableImage() = solidImage(16, 16, {0, 255, 0, 255});
+  tex->markDirty();
+  EXPECT_TRUE(near(drawFrame().at(100, 100), {0, 255, 0, 255}));
+}
+
+TEST_F(OffscreenTest, TexturesOfRemovedNodesGiveTheirGLNamesBack) {
+  engine::Scene* scene = newScene();
+  drawFrame();
+  const std::size_t before = renderer_->residentTextureCount();
+  std::vector<engine::Sprite*> sprites;
+  for (int i = 0; i < 5; ++i) {
+    engine::Sprite* s = engine::Sprite::createWithTexture(
+        memoryTexture({255, 255, 255, 255}, "gone" + std::to_string(i)));
+    s->setPosition(20.f + 30.f * static_cast<float>(i), 20.f);
+    scene->addChild(s);
+    sprites.push_back(s);
+  }
+  drawFrame();
+  EXPECT_EQ(renderer_->residentTextureCount(), before + 5);
+  for (engine::Sprite* s : sprites) s->removeFromParent();
+  drawFrame();
+  drawFrame();
+  EXPECT_EQ(renderer_->residentTextureCount(), before);
+}
+
+TEST_F(OffscreenTest, FrameAfterALostContextAndAReloadEqualsTheFrameBefore) {
+  loadFont();
+  ASSERT_TRUE(solidPicture("cached.png", 40, 30, {200, 40, 10, 255}));
+  ASSERT_TRUE(writePicture(path("frame.png"), 30, 30, [](int x, int y) {
+    return (x / 10 == 1 && y / 10 == 1) ? Color4B(255, 255, 255, 255) : Color4B(0, 90, 200, 255);
+  }));
+  engine::Scene* scene = newScene();
+  scene->addChild(engine::LayerColor::create({30, 30, 30, 255}, kWidth, kHeight));
+  engine::Sprite* cached = engine::Sprite::create("cached.png");
+  cached->setPosition(80, 400);
+  scene->addChild(cached);
+  // Not in the texture cache: only the renderer knows it must go up again.
+  engine::Sprite* loose =
+      engine::Sprite::createWithTexture(memoryTexture({10, 220, 90, 255}, "loose", 30, 30));
+  loose->setPosition(240, 400);
+  scene->addChild(loose);
+  engine::NineSliceSprite* nine = engine::NineSliceSprite::create("frame.png");
+  nine->setPreferredSize({180, 60});
+  nine->setPosition(160, 280);
+  scene->addChild(nine);
+  engine::Label* label = engine::Label::create("江戸から明治へ", "Helvetica", 28);
+  label->setPosition(160, 150);
+  scene->addChild(label);
+
+  const Frame before = drawFrame();
+  ASSERT_GT(before.count([&](int x, int y) {
+    return !near(before.at(x, y), {30, 30, 30, 255});
+  }),
+            3000);
+
+  std::string error;
+  ASSERT_TRUE(window_->recreateContext(&error)) << error;
+  director_->reloadGLResources();
+  const Frame after = drawFrame();
+  ASSERT_EQ(after.image.rgba.size(), before.image.rgba.size());
+  const int differing =
+      before.count([&](int x, int y) { return !near(before.at(x, y), after.at(x, y), 0); });
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(director_->getRunningScene(), scene);
+}
+
+TEST_F(OffscreenTest, SavedFrameIsAPngOfTheWindow) {
+  engine::Scene* scene = newScene();
+  scene->addChild(engine::LayerColor::create({255, 0, 0, 255}, 100, 50));
+  drawFrame();
+  const std::string file = path("shot.png");
+  ASSERT_TRUE(renderer_->saveFramePNG(file));
+  engine::Image img;
+  ASSERT_TRUE(engine::decodePNG(file, img));
+  ASSERT_EQ(img.width, kWidth);
+  ASSERT_EQ(img.height, kHeight);
+  // The file's rows run top to bottom: the layer sits in the last rows.
+  auto px = [&](int x, int rowFromTop) {
+    const std::size_t i = (static_cast<std::size_t>(rowFromTop) * img.width + x) * 4;
+    return Color4B(img.rgba[i], img.rgba[i + 1], img.rgba[i + 2], img.rgba[i + 3]);
+  };
+  EXPECT_TRUE(near(px(10, kHeight - 1), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(px(10, 0), {0, 0, 0, 255}));
+}
+
+TEST_F(OffscreenTest, PresentCopiesTheOffscreenFrameToTheWindow) {
+  engine::Scene* scene = newScene();
+  scene->addChild(engine::LayerColor::create({255, 0, 0, 255}, 100, 50));
+  drawFrame();
+  int w = 0, h = 0;
+  window_->drawableSize(&w, &h);
+  ASSERT_EQ(w, kWidth);
+  renderer_->presentOffscreen(w, h);
+  renderer_->setOffscreen(false);  // read the window's own framebuffer
+  Frame f;
+  ASSERT_TRUE(renderer_->readFrame(f.image));
+  EXPECT_TRUE(near(f.at(10, 10), {255, 0, 0, 255})) << describe(f.at(10, 10));
+  EXPECT_TRUE(near(f.at(99, 49), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(f.at(100, 10), {0, 0, 0, 255}));
+  EXPECT_TRUE(near(f.at(200, 300), {0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace rendertest

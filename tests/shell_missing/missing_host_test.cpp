@@ -1,0 +1,80 @@
+// The bridge with the text host class missing from the class path: this
+// program's VM sees only the advertising class.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "platform/headless/java_host.h"
+#include "shell/bridge/NativeCodeAst.h"
+#include "shell/bridge/NetLauncher.h"
+
+namespace {
+
+class MissingHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = harness::JavaHost::start(ZENDARA_HOST_CLASSPATH);
+    ASSERT_NE(host_, nullptr) << harness::JavaHost::error();
+    host_->takeCalls();
+    engine::setLogQuiet(true);
+    engine::setLogSink([this](const engine::LogLine& line) { logs_.push_back(line); });
+  }
+  void TearDown() override {
+    engine::setLogSink({});
+    engine::setLogQuiet(false);
+  }
+
+  harness::JavaHost* host_ = nullptr;
+  std::vector<engine::LogLine> logs_;
+};
+
+TEST_F(MissingHostTest, EveryTextOperationLogsTheClassAndCallsNothing) {
+  const struct {
+    const char* name;
+    std::function<void()> op;
+    const char* line;
+  } kOps[] = {
+      {"launchUrl", [] { NetLauncher::launchUrl("https://example.invalid/"); },
+       "NetLauncher::launchUrl() [https://example.invalid/]"},
+      {"tweetUrl", [] { NetLauncher::tweetUrl("tweet\n"); }, "NetLauncher::tweetUrl() [tweet\n]"},
+      {"facebookUrl", [] { NetLauncher::facebookUrl("post"); },
+       "NetLauncher::facebookUrl() [post]"},
+      {"openRanking", [] { NetLauncher::openRanking(); },
+       "NetLauncher::openRanking() ===================="},
+      {"postHighScore 1", [] { NetLauncher::postHighScore(1, 45678); },
+       "NetLauncher::postHighScore() kind=[1] score=[45678] SCORE_TXT=[45.678]"},
+      {"postHighScore 2", [] { NetLauncher::postHighScore(2, 50000); },
+       "NetLauncher::postHighScore() kind=[2] score=[50000] SCORE_TXT=[50.000]"},
+      {"postHighScore 3", [] { NetLauncher::postHighScore(3, 279); },
+       "NetLauncher::postHighScore() kind=[3] score=[279] SCORE_TXT=[27.9]"},
+  };
+  for (const auto& o : kOps) {
+    SCOPED_TRACE(o.name);
+    logs_.clear();
+    o.op();
+    ASSERT_EQ(logs_.size(), 2u);
+    EXPECT_EQ(logs_[0].tag, "");
+    EXPECT_EQ(logs_[0].text, o.line);
+    EXPECT_EQ(logs_[1].tag, "NetLauncher");
+    EXPECT_EQ(logs_[1].priority, engine::kLogDebug);
+    EXPECT_EQ(logs_[1].text, "Failed to find class of com/vorlane/zendara/zendara");
+    EXPECT_FALSE(host_->takePendingException());
+    EXPECT_TRUE(host_->takeCalls().empty());
+  }
+}
+
+TEST_F(MissingHostTest, AFailedLookupLeavesNoPendingException) {
+  // FindClass throws NoClassDefFoundError; no JNI call may follow while it
+  // is pending, and the next operation must still reach its host.
+  NetLauncher::tweetUrl("lost");
+  EXPECT_FALSE(host_->takePendingException());
+  AstExt::NativeCodeAst::showAst();
+  std::vector<harness::HostCall> calls = host_->takeCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].method, "showAstJni");
+}
+
+}  // namespace

@@ -1,0 +1,750 @@
+#include "title/TopMenu.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "encyclopedia/Zukan.h"
+#include "game/PlayLayer.h"
+#include "progress/Progress.h"
+#include "screens/FSAlertLayer.h"
+#include "screens/HelpLayer.h"
+#include "screens/SettingLayer.h"
+#include "shell/bridge/NativeCodeAst.h"
+#include "shell/bridge/NetLauncher.h"
+#include "shell/bridge/ShareText.h"
+
+using namespace engine;
+using AstExt::NativeCodeAst;
+
+namespace {
+const char* const kTitleBackground = "title_bg.png";
+const char* const kPortrait = "title_portrait.png";
+const char* const kPortraitWink = "title_portrait_wink.png";
+const char* const kTitleMusic = "jazzjingle.mp3";
+const char* const kClick = "bt1.mp3";
+const char* const kChime = "one01.mp3";
+}  // namespace
+
+Scene* TopMenu::scene() {
+  Scene* scene = Scene::create();
+  if (TopMenu* layer = TopMenu::create()) scene->addChild(layer);
+  return scene;
+}
+
+TopMenu* TopMenu::create() {
+  auto* layer = new TopMenu();
+  if (!layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+TopMenu::TopMenu() {
+  NotificationCenter* nc = NotificationCenter::getInstance();
+  nc->addObserver(this, &TopMenu::game_end, "Game_End");
+  nc->addObserver(this, &TopMenu::zukan_end, "Zukan_End");
+  nc->addObserver(this, &TopMenu::setting_end, "Setting_End");
+  nc->addObserver(this, &TopMenu::help_end, "Help_End");
+}
+
+TopMenu::~TopMenu() {
+  NotificationCenter* nc = NotificationCenter::getInstance();
+  nc->removeObserver(this, "Game_End");
+  nc->removeObserver(this, "Zukan_End");
+  nc->removeObserver(this, "Setting_End");
+  nc->removeObserver(this, "Help_End");
+}
+
+bool TopMenu::init() {
+  if (!Layer::init()) return false;
+  // Every touch goes to a button; only the device keys come to the layer.
+  setTouchEnabled(false);
+  setKeypadEnabled(true);
+
+  Size win = Director::getInstance()->getWinSize();
+  W = win.width;
+  H = win.height;
+  labelFontSize_ = W * 46 / 768;
+  statusFontSize_ = W * 47 / 768;
+  START_BUSY_FLG = 0;
+  ZUKAN_BUSY_FLG = 0;
+  b_ = W * 0.125f;
+  store_ = SettingsStore::getInstance();
+
+  MAKE_READ_USERDEFAULT_DATA();
+  Set_Sound_type(0);
+  if (soundFlag_ == 1) {
+    AudioEngine::getInstance()->preloadEffect(kChime);
+    AudioEngine::getInstance()->playEffect(kChime);
+  }
+  // The chime plays while the title holds still for a moment.
+  platform::sleepSeconds(1);
+
+  MakeTitlePictures();
+  scheduleOnce("TitleStart",
+               [this](float) {
+                 SoundTitleStart();
+                 TitleAnimation();
+                 TitleAnimation2();
+               },
+               0.2f);
+
+  Sprite* background = Sprite::create(kTitleBackground);
+  background->setAnchorPoint({0, 0});
+  background->setPosition(0, 0);
+  background->setScale(W / 640);
+  addChild(background, 0);
+
+  NineSliceSprite* veilPicture = NineSliceSprite::create("Black_BG.png");
+  veilPicture->setScale(W / 640);
+  veil_ = ControlButton::create(veilPicture);
+  veil_->setPreferredSize(Size(640, 1136));
+  veil_->setZoomOnTouchDown(false);
+  veil_->setAnchorPoint({0, 0});
+  veil_->setPosition(0, 0);
+  veil_->addTargetWithActionForControlEvents(this, &TopMenu::DSPWink, kControlEventTouchUpInside);
+  addChild(veil_, 1, kTagVeil);
+
+  MakeShogunINIT();
+  MakeShogunAnimation(0);
+
+  MakeGameButtons();
+  b_ = W * 0.125f;
+  MakeSoundButton(soundFlag_ == 1);
+
+  MakeRankingBTN();
+  Make_ADV_GAME_BTN();
+  settingButton_ = MakeIconButton("QV_BTN_SETTING.png", b_ / 204, 204,
+                                  Vec2(W - 0.7f * b_, H - 100 - b_ / 2), 40000,
+                                  &TopMenu::GoSetting);
+  helpButton_ = MakeIconButton("QV_BTN_QUES.png", b_ / 204, 204,
+                               Vec2(W - 1.9f * b_, H - 100 - b_ / 2), 40001,
+                               &TopMenu::GoQuestion);
+  MakePromotionBTN1();
+  MakePromotionBTN2();
+  MakeRecommendBTN();
+  return true;
+}
+
+// --- builders ---
+
+ControlButton* TopMenu::MakeLabelButton(const char* caption, float topY, int z) {
+  Label* title = Label::create(caption, "Helvetica", labelFontSize_);
+  NineSliceSprite* normal = NineSliceSprite::create("btn052_03.png");
+  normal->setScale(W * 0.5f / 180);
+  NineSliceSprite* pushed = NineSliceSprite::create("btn052_03_PUSH.png");
+  pushed->setScale(W * 0.5f / 180);
+  ControlButton* button = ControlButton::create(title, normal);
+  button->setBackgroundSpriteForState(pushed, ControlState::Highlighted);
+  button->setTitleColorForState(Color3B::black(), ControlState::Normal);
+  button->setTitleColorForState(Color3B::white(), ControlState::Highlighted);
+  button->setPreferredSize(Size(180, 36));
+  button->setZoomOnTouchDown(false);
+  button->setAnchorPoint({0.5f, 1.0f});
+  button->setPosition(W * 0.5f, topY);
+  addChild(button, z, z);
+  return button;
+}
+
+ControlButton* TopMenu::MakeIconButton(const char* picture, float scale, float unit,
+                                       const Vec2& centre, int z,
+                                       void (TopMenu::*handler)(Ref*, unsigned)) {
+  NineSliceSprite* image = NineSliceSprite::create(picture);
+  image->setScale(scale);
+  ControlButton* button = ControlButton::create(image);
+  button->setPreferredSize(Size(unit, unit));
+  button->setZoomOnTouchDown(false);
+  button->setPosition(centre);
+  button->addTargetWithActionForControlEvents(this, handler, kControlEventTouchUpInside);
+  addChild(button, z, z);
+  return button;
+}
+
+void TopMenu::MakeGameButtons() {
+  bool en = langFlag_ == 1;
+  normalButton_ = MakeLabelButton(en ? "Play (Normal)" : "開国！初級編", H * 0.35f, 30207);
+  normalButton_->addTargetWithActionForControlEvents(this, &TopMenu::START_Button,
+                                                     kControlEventTouchUpInside);
+  expertButton_ = MakeLabelButton(en ? "Play (Expert)" : "開国！上級編", H * 0.275f, 30209);
+  expertButton_->addTargetWithActionForControlEvents(this, &TopMenu::START_Button2,
+                                                     kControlEventTouchUpInside);
+  zukanButton_ = MakeLabelButton(en ? "Zendara List" : "ルフェラ", H * 0.2f, 30210);
+  zukanButton_->addTargetWithActionForControlEvents(this, &TopMenu::ZUKAN_Button,
+                                                    kControlEventTouchUpInside);
+}
+
+void TopMenu::RemoveGameButtons() {
+  for (ControlButton** b : {&zukanButton_, &normalButton_, &expertButton_}) {
+    if (*b) (*b)->removeFromParent();
+    *b = nullptr;
+  }
+}
+
+void TopMenu::MakeSoundButton(bool on) {
+  Vec2 at(0.7f * b_, H - 100 - b_ / 2);
+  if (on) {
+    soundOnButton_ =
+        MakeIconButton("QV_BTN_S_ON.png", b_ / 204, 204, at, 40002, &TopMenu::SoundChange);
+    soundFlag_ = 1;
+  } else {
+    soundOffButton_ =
+        MakeIconButton("QV_BTN_S_OFF2.png", b_ / 204, 204, at, 40003, &TopMenu::SoundChange);
+    soundFlag_ = 0;
+  }
+  store_->setIntegerForKey(progress::kSoundKey, soundFlag_);
+  store_->flush();
+}
+
+void TopMenu::MakeRankingBTN() {
+  rankingButton_ = MakeIconButton("QV_BTN_OUKAN.png", b_ / 204, 204,
+                                  Vec2(1.9f * b_, H - 100 - b_ / 2), 40004, &TopMenu::GoRanking);
+}
+
+void TopMenu::Make_ADV_GAME_BTN() {
+  moreGamesButton_ = MakeIconButton("QV_BTN_GAME.png", b_ / 204, 204,
+                                    Vec2(3.1f * b_, H - 100 - b_ / 2), 40005, &TopMenu::GoAdvGame);
+}
+
+void TopMenu::MakePromotionBTN1() {
+  promotion1_ = MakeIconButton(langFlag_ == 1 ? "PROMO_1_EN.png" : "PROMO_1.png", b_ * 1.3f / 200,
+                               200, Vec2(0.1f * W, 0.24f * H), 30212, &TopMenu::OpenPromotion1);
+  promotion1_->setOpacity(0);
+}
+
+void TopMenu::MakePromotionBTN2() {
+  promotion2_ = MakeIconButton("PROMO_2.png", b_ * 1.3f / 200, 200, Vec2(0.9f * W, 0.24f * H),
+                               30212, &TopMenu::OpenPromotion2);
+  promotion2_->setTag(kTagPromotion2);
+  promotion2_->setOpacity(0);
+}
+
+void TopMenu::MakeRecommendBTN() {
+  recommend_ = MakeIconButton(langFlag_ == 1 ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png",
+                              b_ * 1.3f / 204, 204, Vec2(0.1f * W, 0.4f * H), 30211,
+                              &TopMenu::OpenRecommendWall);
+  recommend_->setOpacity(0);
+  recommend_->runAction(RepeatForever::create(Sequence::create(
+      {DelayTime::create(2.f), EaseBounceOut::create(ScaleTo::create(1.f, 1.3f)),
+       DelayTime::create(0.2f), EaseSineInOut::create(ScaleTo::create(1.f, 1.0f))})));
+}
+
+// --- navigation ---
+
+void TopMenu::HidePromotions() {
+  for (ControlButton* b : {promotion1_, promotion2_, recommend_}) {
+    if (b) b->setOpacity(0);
+  }
+  if (badge_) {
+    badge_->removeFromParent();
+    badge_ = nullptr;
+  }
+}
+
+void TopMenu::StartGame(int gameType) {
+  if (START_BUSY_FLG == 1 || ZUKAN_BUSY_FLG == 1) return;
+  START_BUSY_FLG = 1;
+  SoundStop();
+  ShogunAnimation_STOP();
+  TitleAnimation_STOP();
+  TitleAnimation2_STOP();
+  PlayBtnSound();
+  Scene* scene = PlayLayer::scene();
+  auto* game = static_cast<PlayLayer*>(scene->getChildren().front());
+  game->setSoundMode(soundFlag_);
+  game->setGameMode(gameType);
+  NativeCodeAst::hideAdfuri_top();
+  Director::getInstance()->pushScene(scene);
+  Set_Sound_type(1);
+  HidePromotions();
+}
+
+void TopMenu::START_Button(Ref*, unsigned) { StartGame(1); }
+void TopMenu::START_Button2(Ref*, unsigned) { StartGame(2); }
+
+void TopMenu::ZUKAN_Button(Ref*, unsigned) {
+  if (ZUKAN_BUSY_FLG == 1 || START_BUSY_FLG == 1) return;
+  ZUKAN_BUSY_FLG = 1;
+  ShogunAnimation_STOP();
+  TitleAnimation_STOP();
+  TitleAnimation2_STOP();
+  SoundStop();
+  if (logo_) logo_->setOpacity(0);
+  if (subtitle_) subtitle_->setOpacity(0);
+  PlayBtnSound();
+  Scene* scene = Zukan::scene();
+  Scene* fade = TransitionFade::create(0.3f, scene);
+  static_cast<Zukan*>(scene->getChildren().front())->setSoundMode(soundFlag_);
+  NativeCodeAst::hideAdfuri_top();
+  Director::getInstance()->pushScene(fade);
+  Set_Sound_type(2);
+  HidePromotions();
+}
+
+void TopMenu::OpenOverlay(Scene* scene) {
+  Scene* fade = TransitionFade::create(0.3f, scene);
+  NativeCodeAst::hideAdfuri_top();
+  Director::getInstance()->pushScene(fade);
+  HidePromotions();
+}
+
+void TopMenu::GoSetting(Ref*, unsigned) {
+  PlayBtnSound();
+  SoundStop();
+  ShogunAnimation_STOP();
+  TitleAnimation_STOP();
+  TitleAnimation2_STOP();
+  Scene* scene = SettingLayer::scene();
+  static_cast<SettingLayer*>(scene->getChildren().front())->setSoundMode(soundFlag_);
+  OpenOverlay(scene);
+}
+
+void TopMenu::GoQuestion(Ref*, unsigned) {
+  PlayBtnSound();
+  SoundStop();
+  ShogunAnimation_STOP();
+  TitleAnimation_STOP();
+  TitleAnimation2_STOP();
+  Scene* scene = HelpLayer::scene();
+  static_cast<HelpLayer*>(scene->getChildren().front())->setSoundMode(soundFlag_);
+  OpenOverlay(scene);
+}
+
+// --- coming back ---
+
+void TopMenu::game_end(Ref*) {
+  START_BUSY_FLG = 0;
+  ZUKAN_BUSY_FLG = 0;
+  ReNewDaimyouIMG();
+  TitleAnimation();
+  TitleAnimation2();
+  Set_Sound_type(0);
+}
+
+void TopMenu::zukan_end(Ref*) {
+  START_BUSY_FLG = 0;
+  ZUKAN_BUSY_FLG = 0;
+  ReNewDaimyouIMG();
+  TitleAnimation();
+  TitleAnimation2();
+  Set_Sound_type(0);
+}
+
+void TopMenu::help_end(Ref*) {
+  SoundTitleStart();
+  ReNewDaimyouIMG();
+  TitleAnimation();
+  TitleAnimation2();
+}
+
+void TopMenu::setting_end(Ref*) {
+  SoundTitleStart();
+  int lang = store_->getIntegerForKey(progress::kLangKey, 0);
+  if (lang != langFlag_) {
+    langFlag_ = lang;
+    RemoveGameButtons();
+    MakeGameButtons();
+  }
+  ReNewDaimyouIMG();
+  TitleAnimation();
+  TitleAnimation2();
+}
+
+// --- sound ---
+
+void TopMenu::SoundChange(Ref*, unsigned) {
+  if (soundFlag_ == 1) {
+    SoundStop();
+    if (soundOnButton_) soundOnButton_->removeFromParent();
+    soundOnButton_ = nullptr;
+    MakeSoundButton(false);
+  } else {
+    if (soundOffButton_) soundOffButton_->removeFromParent();
+    soundOffButton_ = nullptr;
+    MakeSoundButton(true);
+    PlayBtnSound();
+  }
+}
+
+void TopMenu::SoundTitleStart() {
+  if (soundFlag_ != 1) return;
+  AudioEngine* audio = AudioEngine::getInstance();
+  audio->end();
+  audio->setBackgroundMusicVolume(0.5f);
+  audio->preloadBackgroundMusic(kTitleMusic);
+  audio->playBackgroundMusic(kTitleMusic, false);
+}
+
+void TopMenu::PlayBtnSound() {
+  if (soundFlag_ != 1) return;
+  AudioEngine::getInstance()->preloadEffect(kClick);
+  AudioEngine::getInstance()->playEffect(kClick);
+}
+
+void TopMenu::SoundStop() { AudioEngine::getInstance()->stopBackgroundMusic(true); }
+
+void TopMenu::Set_Sound_type(int type) {
+  log("TopMenu::Set_Sound_type() NOW_SOUND_TYPE=[%d]-------------------------", type);
+  if (soundFlag_ != 1) return;
+  store_->setIntegerForKey(progress::kResumeSoundKey, type);
+  store_->flush();
+}
+
+// --- saved data ---
+
+void TopMenu::MAKE_READ_USERDEFAULT_DATA() {
+  soundFlag_ = store_->getIntegerForKey(progress::kSoundKey, 1);
+  GET_LANG_FLG();
+}
+
+void TopMenu::GET_LANG_FLG() {
+  // The device language decides at every start.
+  langFlag_ = platform::deviceLanguage() == "ja" ? 0 : 1;
+  store_->setIntegerForKey(progress::kLangKey, langFlag_);
+  store_->flush();
+}
+
+void TopMenu::keyBackClicked() {
+  log("TopMenu::keyBackClicked() -----------------------");
+  NativeCodeAst::showExitAID();
+}
+
+// --- status badge and popup ---
+
+int TopMenu::GetYourLevel_NEO() {
+  unlockedCount_ = progress::unlockedCount(*store_, progress::kUnlockKeyScan);
+  level_ = progress::levelForCount(unlockedCount_);
+  return level_;
+}
+
+void TopMenu::GetHightScore() {
+  progress::BestTimes times = progress::readBestTimes(*store_);
+  bestNormal_ = times.normal;
+  bestExpert_ = times.expert;
+}
+
+void TopMenu::Make_SHOGO_BTN() {
+  GetHightScore();
+  if (badge_) badge_->removeFromParent();
+  char picture[32];
+  std::snprintf(picture, sizeof picture, "SH_JP_%02d.png", level_);
+  badge_ = MakeIconButton(picture, b_ * 1.5f / 200, 200, Vec2(0.9f * W, 0.4f * H), 20004,
+                          &TopMenu::DspShogoInfo);
+  badge_->setOpacity(0);
+}
+
+void TopMenu::DspShogoInfo(Ref*, unsigned) {
+  log("TopMenu::DspShogoInfo()-------------------------");
+  if (DISP_JUNBI_FLG == 1) {
+    log("TopMenu::DspShogoInfo() DISP_JUNBI_FLG ==1 リターン");
+    return;
+  }
+  PlayBtnSound();
+  MakePopupInfo();
+}
+
+std::string TopMenu::PopupText() const {
+  const bool en = langFlag_ == 1;
+  const float rate = static_cast<float>(unlockedCount_) / 111 * 100;
+  const double r = rate;
+  char normal[96], expert[96], block[200], text[512];
+  if (en) {
+    if (progress::isNoRecord(bestNormal_)) {
+      std::snprintf(normal, sizeof normal, "BEST SCORE\nNORMAL ー\n");
+    } else {
+      std::snprintf(normal, sizeof normal, "BEST SCORE\nNORMAL %4.3f sec\n",
+                    static_cast<double>(bestNormal_));
+    }
+    if (progress::isNoRecord(bestExpert_)) {
+      std::snprintf(expert, sizeof expert, "EXPERT ー\n");
+    } else {
+      std::snprintf(expert, sizeof expert, "EXPERT %4.3f sec\n", static_cast<double>(bestExpert_));
+    }
+  } else {
+    if (progress::isNoRecord(bestNormal_)) {
+      std::snprintf(normal, sizeof normal, "ハイスコア\n初級 ー\n");
+    } else {
+      std::snprintf(normal, sizeof normal, "ハイスコア\n初級 %4.3f 秒\n",
+                    static_cast<double>(bestNormal_));
+    }
+    if (progress::isNoRecord(bestExpert_)) {
+      std::snprintf(expert, sizeof expert, "上級 ー\n");
+    } else {
+      std::snprintf(expert, sizeof expert, "上級 %4.3f 秒\n", static_cast<double>(bestExpert_));
+    }
+  }
+  std::snprintf(block, sizeof block, "%s%s", normal, expert);
+  const int n = unlockedCount_;
+  const int L = level_;
+  if (en) {
+    if (L == 0) {
+      std::snprintf(text, sizeof text,
+                    "\n%s\nYou are Master class!\nComp rate %2.1f ％ \n [%3d/%3d]\n \n  \n  \n ",
+                    block, r, n, 111);
+    } else {
+      std::snprintf(text, sizeof text,
+                    "\n%s\nYour Level [%d]\nComp rate %2.1f ％\n[%3d/%3d]\n \n  \n  \n ", block, L,
+                    r, n, 111);
+    }
+  } else if (L == 0) {
+    std::snprintf(text, sizeof text,
+                  "\n%s\nあなたは 達人級です。\n図鑑コンプ率 %2.1f ％ \n [%3d人/%3d人]\n \n  \n  \n ",
+                  block, r, n, 111);
+  } else if (L >= 11) {
+    std::snprintf(text, sizeof text,
+                  "\n%s\nあなたは %d級です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ",
+                  block, L - 10, r, n, 111);
+  } else if (L == 10) {
+    std::snprintf(text, sizeof text,
+                  "\n%s\nあなたは 初段です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ",
+                  block, r, n, 111);
+  } else {
+    std::snprintf(text, sizeof text,
+                  "\n%s\nあなたは %d段です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ",
+                  block, 11 - L, r, n, 111);
+  }
+  return text;
+}
+
+void TopMenu::MakePopupInfo() {
+  std::string text = PopupText();
+  FSAlertLayer* popup =
+      FSAlertLayer::create(text.c_str(), statusFontSize_, 1, this,
+                           nodeHandler(&TopMenu::menuOKCallback), nodeHandler(&TopMenu::GoTweete2),
+                           nodeHandler(&TopMenu::GoFacebook2));
+  if (popup) addChild(popup, 100001, kTagPopup);
+}
+
+void TopMenu::menuOKCallback(Node*) {
+  PlayBtnSound();
+  NativeCodeAst::showInstAID();
+}
+
+void TopMenu::GoTweete2(Node*) {
+  PlayBtnSound();
+  std::string text = share::statusPost(langFlag_ == 1, share::Service::Twitter,
+                                       share::Screen::Title, level_, unlockedCount_, bestNormal_,
+                                       bestExpert_);
+  NetLauncher::tweetUrl(text.c_str());
+}
+
+void TopMenu::GoFacebook2(Node*) {
+  PlayBtnSound();
+  std::string text = share::statusPost(langFlag_ == 1, share::Service::Facebook,
+                                       share::Screen::Title, level_, unlockedCount_, bestNormal_,
+                                       bestExpert_);
+  NetLauncher::facebookUrl(text.c_str());
+}
+
+// --- title decorations ---
+
+void TopMenu::MakeTitlePictures() {
+  // Transparent placeholders until the first logo animation replaces them.
+  logo_ = Sprite::create(langFlag_ == 1 ? "Tovira_EN.png" : "Tovira.png");
+  logo_->setScale(W / 640);
+  logo_->setPosition(0.5f * W, 0.72f * H);
+  logo_->setOpacity(0);
+  addChild(logo_, 6, kTagLogo);
+  subtitle_ = Sprite::create(langFlag_ == 1 ? "GAMEDE_E.png" : "GAMEDE.png");
+  subtitle_->setScale(W / 1500);
+  subtitle_->setPosition(0.58f * W, 0.826f * H);
+  subtitle_->setOpacity(0);
+  addChild(subtitle_, 7, kTagSubtitle);
+}
+
+void TopMenu::TitleAnimation() {
+  if (logo_) logo_->removeFromParent();
+  logo_ = Sprite::create(langFlag_ == 1 ? "Tovira_EN.png" : "Tovira.png");
+  logo_->setScale(W / 640);
+  logo_->setPosition(0.5f * W, 0.72f * H);
+  logo_->setOpacity(0);
+  addChild(logo_, 6, kTagLogo);
+  logoAction_ = logo_->runAction(Sequence::create(
+      {FadeTo::create(2.f, 255), EaseBounceOut::create(ScaleTo::create(0.7f, 0.5f)),
+       EaseBounceOut::create(ScaleTo::create(0.7f, W / 640))}));
+}
+
+void TopMenu::TitleAnimation2() {
+  if (subtitle_) subtitle_->removeFromParent();
+  subtitle_ = Sprite::create(langFlag_ == 1 ? "GAMEDE_E.png" : "GAMEDE.png");
+  subtitle_->setPosition(0.58f * W, 0.826f * H);
+  subtitle_->setScale(W / 1500);
+  subtitle_->setOpacity(0);
+  addChild(subtitle_, 7, kTagSubtitle);
+  subtitleAction_ =
+      subtitle_->runAction(Sequence::create({DelayTime::create(3.5f), FadeTo::create(1.f, 255)}));
+}
+
+void TopMenu::TitleAnimation_STOP() {
+  if (!logo_) return;
+  logo_->stopAllActions();
+  logoAction_ = nullptr;
+  logo_->setPosition(0.5f * W, 0.72f * H);
+  logo_->setOpacity(255);
+}
+
+void TopMenu::TitleAnimation2_STOP() {
+  if (!subtitle_) return;
+  subtitle_->stopAllActions();
+  subtitleAction_ = nullptr;
+  subtitle_->setPosition(0.58f * W, 0.826f * H);
+  subtitle_->setOpacity(255);
+}
+
+void TopMenu::MakeShogunINIT() {
+  const float S = W * 1.25f / 840;
+  portrait_ = Sprite::create(kPortrait);
+  portrait_->setPosition(W / 2, H / 2);
+  portrait_->setScale(S);
+  addChild(portrait_, 4, kTagPortrait);
+  wink_ = Sprite::create(kPortraitWink);
+  wink_->setPosition(W / 2, H / 2);
+  wink_->setScale(S);
+  wink_->setOpacity(0);
+  addChild(wink_, 5, kTagWink);
+}
+
+Sequence* TopMenu::Blink() {
+  // Hide and show are instant fades: the closed eyes cover the portrait twice.
+  return Sequence::create({FadeTo::create(0, 0), DelayTime::create(0.1f), FadeTo::create(0, 255),
+                           DelayTime::create(0.1f), FadeTo::create(0, 0), DelayTime::create(0.1f),
+                           FadeTo::create(0, 255), DelayTime::create(0.1f),
+                           FadeTo::create(0, 0)});
+}
+
+void TopMenu::MakeShogunAnimation(int) {
+  DISP_JUNBI_FLG = 1;
+  log("DISP_JUNBI_FLG　= [%d] ON -------------------------", DISP_JUNBI_FLG);
+  GetYourLevel_NEO();
+  Make_SHOGO_BTN();
+
+  const float S = W * 1.25f / 840;
+  if (portrait_) portrait_->removeFromParent();
+  if (wink_) wink_->removeFromParent();
+  portrait_ = Sprite::create(kPortrait);
+  portrait_->setPosition(W / 2, -H / 10);
+  portrait_->setScale(S / 2);
+  addChild(portrait_, 4, kTagPortrait);
+  wink_ = Sprite::create(kPortraitWink);
+  wink_->setPosition(W / 2, H / 2);
+  wink_->setScale(S);
+  wink_->setOpacity(0);
+  addChild(wink_, 5, kTagWink);
+
+  portraitAction_ = portrait_->runAction(Sequence::create(
+      {DelayTime::create(0.9f),
+       Spawn::create({MoveTo::create(0.3f, Vec2(W / 2, H / 2)), ScaleTo::create(0.3f, S)})}));
+  if (veil_) {
+    veil_->stopAllActions();
+    veil_->setOpacity(220);
+    veilAction_ =
+        veil_->runAction(Sequence::create({DelayTime::create(3.f), FadeTo::create(1.f, 0)}));
+  }
+  winkAction_ = wink_->runAction(Sequence::create(
+      {DelayTime::create(4.4f), Blink(),
+       CallFunc::create([this] { Effect_Galaxy_point_human_later(); })}));
+}
+
+void TopMenu::ShogunAnimation_STOP() {
+  if (portrait_) {
+    portrait_->stopAllActions();
+    portrait_->setPosition(W / 2, H / 2);
+    portrait_->setScale(1.0f);
+  }
+  if (veil_) {
+    veil_->stopAllActions();
+    veil_->setOpacity(220);
+  }
+  // The end step is the wink's last action: stopping it leaves the intro
+  // unfinished (and DISP_JUNBI_FLG as it is) until the next intro.
+  if (wink_) wink_->stopAllActions();
+  portraitAction_ = veilAction_ = winkAction_ = nullptr;
+}
+
+void TopMenu::ReNewDaimyouIMG() { MakeShogunAnimation(0); }
+
+void TopMenu::Effect_Galaxy_point_human() {
+  ParticleSystem* flower = ParticleSystem::createFlower(1000);
+  flower->setLife(0.4f);
+  flower->setLifeVar(0.4f);
+  flower->setSpeed(400);
+  flower->setDuration(0.4f);
+  flower->setEmitterMode(ParticleSystem::Mode::Radius);
+  flower->setStartRadius(10);
+  flower->setEndRadius(0.15f * W);
+  flower->setRotatePerSecond(90);
+  flower->setAutoRemoveOnFinish(true);
+  flower->setPosition(0.4f * W, 0.62f * H);
+  addChild(flower, 7);
+}
+
+void TopMenu::Effect_Galaxy_point_human_later() {
+  Effect_Galaxy_point_human();
+  for (ControlButton* b : {promotion1_, promotion2_, recommend_, badge_}) {
+    if (b) b->runAction(FadeTo::create(0.3f, 255));
+  }
+  winkAction_ = nullptr;
+  DISP_JUNBI_FLG = 0;
+  log("DISP_JUNBI_FLG　= [%d] OFF -------------------------", DISP_JUNBI_FLG);
+}
+
+void TopMenu::DSPWink(Ref*, unsigned) {
+  log("TopMenu::DSPWink() -------------------------");
+  if (DISP_JUNBI_FLG == 1) {
+    log("TopMenu::DSPWink() DISP_JUNBI_FLG ==1 リターン");
+    return;
+  }
+  if (!wink_) return;
+  wink_->stopAllActions();
+  wink_->setOpacity(0);
+  wink_->runAction(Blink());
+}
+
+// --- buttons that lead out ---
+
+void TopMenu::OpenPromotion(const char* address, const char* name) {
+  PlayBtnSound();
+  // The host gets its own bounded copy of the address.
+  char url[256];
+  std::memset(url, 0, sizeof url);
+  std::snprintf(url, sizeof url, "%s", address);
+  log("TopMenu::%s()-------------------------", name);
+  NetLauncher::launchUrl(url);
+}
+
+void TopMenu::OpenPromotion1(Ref*, unsigned) {
+  if (DISP_JUNBI_FLG == 1) {
+    log("TopMenu::OpenPromotion1() DISP_JUNBI_FLG ==1 リターン");
+    return;
+  }
+  OpenPromotion(share::addresses().promotion1, "OpenPromotion1");
+}
+
+void TopMenu::OpenPromotion2(Ref*, unsigned) {
+  if (DISP_JUNBI_FLG == 1) {
+    log("TopMenu::OpenPromotion2() DISP_JUNBI_FLG ==1 リターン");
+    return;
+  }
+  OpenPromotion(share::addresses().promotion2, "OpenPromotion2");
+}
+
+void TopMenu::OpenRecommendWall(Ref*, unsigned) {
+  if (DISP_JUNBI_FLG == 1) {
+    log("TopMenu::OpenRecommendWall() DISP_JUNBI_FLG ==1 リターン");
+    return;
+  }
+  PlayBtnSound();
+  NativeCodeAst::showWallGameFeat();
+}
+
+void TopMenu::GoRanking(Ref*, unsigned) {
+  PlayBtnSound();
+  NetLauncher::openRanking();
+}
+
+void TopMenu::GoAdvGame(Ref*, unsigned) {
+  PlayBtnSound();
+  NativeCodeAst::showWallAst();
+  if (langFlag_ == 0) NativeCodeAst::showInstAID();
+}

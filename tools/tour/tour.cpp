@@ -1,0 +1,296 @@
+// The screenshot tour: drives the real game headless through every screen,
+// the way a player would, and saves a PNG of each into a folder, in Japanese
+// and English, at a phone size and a tall one. People look at the pictures;
+// the run fails when a screen cannot be reached.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/gl_renderer.h"
+#include "game/PlayLayer.h"
+#include "platform/desktop/gl_window.h"
+#include "platform/headless/harness.h"
+#include "progress/Progress.h"
+#include "roster/HumanData.h"
+#include "screens/SettingLayer.h"
+#include "shell/app/Entry.h"
+#include "title/TopMenu.h"
+
+using namespace engine;
+
+namespace {
+
+struct Tour {
+  harness::Harness& h;
+  GLRenderer& renderer;
+  std::string dir;
+  std::string prefix;
+  std::vector<std::string> failures;
+  int shots = 0;
+
+  void shot(const std::string& name) {
+    Director& d = h.director();
+    d.setRenderContext(&renderer);
+    d.drawScene();
+    d.setRenderContext(nullptr);
+    std::string path = dir + "/" + prefix + name + ".png";
+    if (renderer.saveFramePNG(path)) {
+      ++shots;
+      std::printf("  %s\n", path.c_str());
+    } else {
+      failures.push_back("could not save " + path);
+    }
+  }
+
+  Node* need(int tag, const char* what) {
+    Node* n = h.findByTag(tag);
+    if (!n) failures.push_back(prefix + std::string("no ") + what);
+    return n;
+  }
+
+  bool tapTag(int tag, const char* what) {
+    Node* n = need(tag, what);
+    if (!n) return false;
+    h.tapNode(n);
+    h.step();
+    return true;
+  }
+
+  PlayLayer* game() {
+    auto all = h.findAll<PlayLayer>();
+    return all.empty() ? nullptr : all.front();
+  }
+
+  // The face to touch now, or null.
+  Node* targetFace(PlayLayer* g) {
+    const auto& order = g->getAnswerOrder();
+    int k = g->getAnsweredCount();
+    if (k < 0 || k >= static_cast<int>(order.size())) return nullptr;
+    return h.findByTag(g->getBoardPerson(order[k]));
+  }
+
+  // A face that is neither found nor the target: touching it costs 5 s.
+  Node* wrongFace(PlayLayer* g) {
+    const auto& order = g->getAnswerOrder();
+    for (int k = g->getAnsweredCount() + 1; k < static_cast<int>(order.size()); ++k) {
+      if (Node* n = h.findByTag(g->getBoardPerson(order[k]))) return n;
+    }
+    return nullptr;
+  }
+
+  bool playToTheEnd(PlayLayer* g) {
+    for (int guard = 0; guard < 32 && g->getRemainingCount() > 0; ++guard) {
+      Node* face = targetFace(g);
+      if (!face) break;
+      h.tapNode(face);
+      h.step(2);
+    }
+    if (g->getRemainingCount() != 0) {
+      failures.push_back(prefix + "the game did not end");
+      return false;
+    }
+    return true;
+  }
+
+  // A portrait button of the encyclopedia list that lies inside the visible
+  // part of the list, locked or not.
+  Node* portrait(bool unlocked) {
+    float H = h.height();
+    for (auto* b : h.findAll<ControlButton>()) {
+      int tag = b->getTag();
+      if (tag < 1 || tag > progress::kPersonCount) continue;
+      bool open = h.store().getIntegerForKey(progress::unlockKey(tag - 1), 0) == 1;
+      if (open != unlocked) continue;
+      Vec2 c = harness::Harness::centreOf(b);
+      if (c.y > 150 && c.y < H - 0.2f * H) return b;
+    }
+    failures.push_back(prefix + (unlocked ? "no unlocked portrait" : "no locked portrait"));
+    return nullptr;
+  }
+};
+
+bool runTour(const std::string& dir, const std::string& lang, int w, int hgt) {
+  std::string error;
+  desktop::GLWindowOptions wo;
+  wo.width = w;
+  wo.height = hgt;
+  wo.offscreen = true;
+  auto window = desktop::GLWindow::create(wo, &error);
+  if (!window) {
+    std::fprintf(stderr, "tour: no off-screen GL context: %s\n", error.c_str());
+    return false;
+  }
+  GLRenderer renderer;
+  renderer.setOffscreen(true);
+  if (!renderer.init()) {
+    std::fprintf(stderr, "tour: the renderer did not start\n");
+    return false;
+  }
+  harness::Options o;
+  o.windowSize = Size(static_cast<float>(w), static_cast<float>(hgt));
+  o.language = lang;
+  bool ok = false;
+  {
+    harness::Harness h(o);
+    Tour t{h, renderer, dir, lang + "_" + std::to_string(w) + "x" + std::to_string(hgt) + "_"};
+    std::printf("tour %s %dx%d\n", lang.c_str(), w, hgt);
+    // Fixed draws, so every run shows the same boards.
+    PlayLayer::setRandomForTesting(20261223, [n = 7u]() mutable { return n = n * 1103515245u + 12345u; });
+    zendara::rendererInit(w, hgt);
+    h.step();
+
+    h.advance(6.f);
+    t.shot("01_title");
+    if (t.tapTag(TopMenu::kTagBadge, "status badge")) {
+      t.shot("02_title_status_popup");
+      t.tapTag(102, "popup OK");
+    }
+
+    // A Normal game: countdown, the hint fading in, a penalty, the win.
+    if (t.tapTag(TopMenu::kTagNormalButton, "normal game button")) {
+      h.advance(1.2f);
+      t.shot("03_countdown");
+      h.advance(2.0f + 4.f);
+      t.shot("04_normal_board_hint");
+      if (PlayLayer* g = t.game()) {
+        if (Node* wrong = t.wrongFace(g)) {
+          h.tapNode(wrong);
+          h.step(6);
+          t.shot("05_penalty");
+        }
+        if (t.playToTheEnd(g)) {
+          h.advance(6.5f);
+          t.shot("06_win_medal_seal");
+          h.advance(3.f);
+          t.shot("06b_win_description");
+        }
+        t.tapTag(PlayLayer::kTagStop, "stop button");
+        h.step();
+      } else {
+        t.failures.push_back(t.prefix + "no game scene");
+      }
+    }
+    h.advance(6.f);
+
+    // An Expert game lost on penalties.
+    if (t.tapTag(TopMenu::kTagExpertButton, "expert game button")) {
+      h.advance(3.2f + 2.f);
+      t.shot("07_expert_board_riddle");
+      if (PlayLayer* g = t.game()) {
+        for (int i = 0; i < 60 && g->getGameTime() < g->getTimeLimit() + 1; ++i) {
+          Node* wrong = t.wrongFace(g);
+          if (!wrong) break;
+          h.tapNode(wrong);
+          h.step();
+        }
+        if (t.playToTheEnd(g)) {
+          h.advance(26.f);
+          t.shot("08_lose_captions_rain");
+        }
+        t.tapTag(PlayLayer::kTagStop, "stop button");
+        h.step();
+      }
+    }
+    h.advance(6.f);
+
+    // The encyclopedia with a few persons unlocked.
+    for (int i : {0, 2, 4, 7, 9, 11, 16, 18, 23, 47}) {
+      h.store().setIntegerForKey(progress::unlockKey(i), 1);
+    }
+    h.store().flush();
+    if (t.tapTag(TopMenu::kTagZukanButton, "encyclopedia button")) {
+      h.advance(1.f);
+      t.shot("09_zukan_first_visit_hint");
+      t.tapTag(102, "hint OK");
+      t.shot("10_zukan_list");
+      t.tapTag(20002, "era sort button");
+      h.advance(0.5f);
+      t.shot("11_zukan_sorted_by_era");
+      if (Node* locked = t.portrait(false)) {
+        h.tapNode(locked);
+        h.step();
+        t.shot("12_zukan_locked_alert");
+        t.tapTag(102, "locked alert OK");
+      }
+      if (Node* open = t.portrait(true)) {
+        h.tapNode(open);
+        h.advance(1.5f);
+        t.shot("13_zukan_detail");
+        t.tapTag(20000, "back to the list");
+        h.advance(0.5f);
+      }
+      t.tapTag(20000, "back to the title");
+      h.step();
+    }
+    h.advance(6.f);
+
+    // Settings and the reset dialogs.
+    if (t.tapTag(TopMenu::kTagSetting, "settings button")) {
+      h.advance(1.f);
+      t.shot("14_settings");
+      auto layers = h.findAll<Layer>();
+      ControlButton* reset = nullptr;
+      ControlButton* back = nullptr;
+      for (Layer* l : layers) {
+        if (auto* s = dynamic_cast<SettingLayer*>(l)) {
+          reset = s->resetButton();
+          back = s->backButton();
+        }
+      }
+      if (reset) {
+        h.tapNode(reset);
+        h.step();
+        t.shot("15_settings_reset_confirm");
+        t.tapTag(102, "reset OK");
+        t.shot("16_settings_reset_done");
+        t.tapTag(102, "reset done OK");
+      } else {
+        t.failures.push_back(t.prefix + "no reset button");
+      }
+      if (back) {
+        h.touchDown(harness::Harness::centreOf(back).x, harness::Harness::centreOf(back).y);
+        h.touchUp(harness::Harness::centreOf(back).x, harness::Harness::centreOf(back).y);
+        h.step();
+      }
+    }
+    h.advance(6.f);
+
+    // Help.
+    if (t.tapTag(TopMenu::kTagHelp, "help button")) {
+      h.advance(1.5f);
+      t.shot("17_help");
+      h.tap(h.width() / 2, h.height() / 2);
+      h.step();
+    }
+    h.advance(6.f);
+    t.shot("18_title_again");
+
+    PlayLayer::clearRandomForTesting();
+    zendara::shutdownForTests();
+    for (const auto& f : t.failures) std::fprintf(stderr, "tour: %s\n", f.c_str());
+    ok = t.failures.empty() && t.shots > 0;
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dir = argc > 1 ? argv[1] : "tour";
+  ::mkdir(dir.c_str(), 0755);
+  struct Run {
+    const char* lang;
+    int w, h;
+  };
+  const Run runs[] = {{"ja", 540, 960}, {"en", 540, 960}, {"ja", 1080, 2160}, {"en", 1080, 2160}};
+  bool ok = true;
+  for (const Run& r : runs) ok = runTour(dir, r.lang, r.w, r.h) && ok;
+  std::printf(ok ? "tour: every screen saved in %s\n" : "tour: FAILED (see above); pictures in %s\n",
+              dir.c_str());
+  return ok ? 0 : 1;
+}
