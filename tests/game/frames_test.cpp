@@ -144,6 +144,19 @@ TEST_F(GameFramesTest, BoardWinScreenAndLoseScreen) {
   EXPECT_GT(clockPixels(red), 20);
 }
 
+TEST_F(GameFramesTest, ExpertBoardInEnglish) {
+  Play& g = *g_;
+  g.setEnglish();
+  g.start(2);
+  g.findPersons(3, 2);
+  g.h.stepDt(1.0f / 60, 40);  // the name has grown to its full size
+  ASSERT_TRUE(frames_->shoot(g.h.director(), "game_board_expert_en"));
+  EXPECT_GT(clockPixels(white), 20);
+  EXPECT_GT(frames_->countIn(20, 790, 380, 850, white), 20);
+  // No face in the hint square while an Expert game runs: only the card.
+  EXPECT_EQ(g.layer->getChildByTag(PlayLayer::kTagFaceHint), nullptr);
+}
+
 }  // namespace
 
 #endif  // ZENDARA_GAME_FRAMES

@@ -17,6 +17,7 @@
 #include "platform/headless/harness.h"
 #include "progress/Progress.h"
 #include "roster/HumanData.h"
+#include "screens/FSAlertLayer.h"
 #include "screens/SettingLayer.h"
 #include "shell/app/Entry.h"
 #include "title/TopMenu.h"
@@ -26,6 +27,8 @@ using namespace engine;
 namespace {
 
 struct Tour {
+  Tour(harness::Harness& harness, GLRenderer& r, std::string folder, std::string name)
+      : h(harness), renderer(r), dir(std::move(folder)), prefix(std::move(name)) {}
   harness::Harness& h;
   GLRenderer& renderer;
   std::string dir;
@@ -56,6 +59,20 @@ struct Tour {
   bool tapTag(int tag, const char* what) {
     Node* n = need(tag, what);
     if (!n) return false;
+    h.tapNode(n);
+    h.step();
+    return true;
+  }
+
+  // A button of the dialog on top (its tags 102..104 may also be person
+  // numbers elsewhere in the scene).
+  bool tapDialog(int tag, const char* what) {
+    auto dialogs = h.findAll<FSAlertLayer>();
+    Node* n = dialogs.empty() ? nullptr : dialogs.back()->findDescendantByTag(tag);
+    if (!n) {
+      failures.push_back(prefix + std::string("no ") + what);
+      return false;
+    }
     h.tapNode(n);
     h.step();
     return true;
@@ -137,7 +154,7 @@ bool runTour(const std::string& dir, const std::string& lang, int w, int hgt) {
   bool ok = false;
   {
     harness::Harness h(o);
-    Tour t{h, renderer, dir, lang + "_" + std::to_string(w) + "x" + std::to_string(hgt) + "_"};
+    Tour t(h, renderer, dir, lang + "_" + std::to_string(w) + "x" + std::to_string(hgt) + "_");
     std::printf("tour %s %dx%d\n", lang.c_str(), w, hgt);
     // Fixed draws, so every run shows the same boards.
     PlayLayer::setRandomForTesting(20261223, [n = 7u]() mutable { return n = n * 1103515245u + 12345u; });
@@ -148,7 +165,7 @@ bool runTour(const std::string& dir, const std::string& lang, int w, int hgt) {
     t.shot("01_title");
     if (t.tapTag(TopMenu::kTagBadge, "status badge")) {
       t.shot("02_title_status_popup");
-      t.tapTag(102, "popup OK");
+      t.tapDialog(102, "popup OK");
     }
 
     // A Normal game: countdown, the hint fading in, a penalty, the win.
@@ -206,24 +223,24 @@ bool runTour(const std::string& dir, const std::string& lang, int w, int hgt) {
     if (t.tapTag(TopMenu::kTagZukanButton, "encyclopedia button")) {
       h.advance(1.f);
       t.shot("09_zukan_first_visit_hint");
-      t.tapTag(102, "hint OK");
+      t.tapDialog(102, "hint OK");
       t.shot("10_zukan_list");
-      t.tapTag(20002, "era sort button");
-      h.advance(0.5f);
-      t.shot("11_zukan_sorted_by_era");
       if (Node* locked = t.portrait(false)) {
         h.tapNode(locked);
         h.step();
-        t.shot("12_zukan_locked_alert");
-        t.tapTag(102, "locked alert OK");
+        t.shot("11_zukan_locked_alert");
+        t.tapDialog(102, "locked alert OK");
       }
       if (Node* open = t.portrait(true)) {
         h.tapNode(open);
         h.advance(1.5f);
-        t.shot("13_zukan_detail");
+        t.shot("12_zukan_detail");
         t.tapTag(20000, "back to the list");
         h.advance(0.5f);
       }
+      t.tapTag(20002, "era sort button");
+      h.advance(0.5f);
+      t.shot("13_zukan_sorted_by_era");
       t.tapTag(20000, "back to the title");
       h.step();
     }
@@ -246,9 +263,9 @@ bool runTour(const std::string& dir, const std::string& lang, int w, int hgt) {
         h.tapNode(reset);
         h.step();
         t.shot("15_settings_reset_confirm");
-        t.tapTag(102, "reset OK");
+        t.tapDialog(102, "reset OK");
         t.shot("16_settings_reset_done");
-        t.tapTag(102, "reset done OK");
+        t.tapDialog(102, "reset done OK");
       } else {
         t.failures.push_back(t.prefix + "no reset button");
       }
