@@ -29,12 +29,13 @@ const char* const kTitleJingle = "jazzjingle.mp3";
 const char* const kClick = "bt1.mp3";
 const char* const kError = "button56.mp3";
 const char* const kDelayKey = "ChienDSP";
+const char* const kListBackKey = "ListBackDone";
+constexpr float kDoubleTapWindow = 0.3f;
 
 constexpr int kLast = Zukan::kPersons - 1;
 constexpr float kListBottom = 100.0f;  // the list view starts above the banner
 
-const char* const kHintJa =
-    "\n人物の顔を\nタッチすると\n人物説明が\nご覧いただけます!　\n　\n　\n";
+const char* const kHintJa = "\n人物の顔を\nタッチすると\n人物説明が\nご覧いただけます!　\n　\n　\n";
 const char* const kHintEn =
     "\nIf you touch the face\n of a person,\nyou can see the\ndescription of the person.\n　\n　\n";
 const char* const kLockedJa =
@@ -42,16 +43,6 @@ const char* const kLockedJa =
 const char* const kLockedEn =
     "You can not still see a\ndescription of this person.\n\nLet's collect by \nplaying the "
     "game!\n　\n";
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-  char buf[1024];
-  va_list args;
-  va_start(args, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, args);
-  va_end(args);
-  return buf;
-}
 
 // Removes a node the screen keeps a pointer to, and forgets it.
 template <class T>
@@ -352,8 +343,8 @@ engine::ControlButton* Zukan::MakeSortButton(const char* caption, float x, int t
 }
 
 void Zukan::MakeSortGoju() {
-  sortGojuButton_ =
-      MakeSortButton(langFlag_ == 1 ? "Alphabet" : "五十音順", 0.32f * winSize_.width, kTagSortGoju);
+  sortGojuButton_ = MakeSortButton(langFlag_ == 1 ? "Alphabet" : "五十音順", 0.32f * winSize_.width,
+                                   kTagSortGoju);
   sortGojuButton_->addHandler([this](engine::Ref*, unsigned) { SortGoju(); },
                               engine::kControlEventTouchDown);
   // Ahead of the list's portrait buttons, which pass under it.
@@ -369,9 +360,9 @@ void Zukan::MakeSortJidai() {
 
 void Zukan::MakeInfoBTN() {
   const float b = static_cast<float>(cornerButton_);
-  infoButton_ = MakeCornerButton(
-      "QV_BTN_123.png", winSize_.width - static_cast<float>(cornerButton_ / 2) - 0.1f * b,
-      kTagInfo, nullptr);
+  infoButton_ = MakeCornerButton("QV_BTN_123.png",
+                                 winSize_.width - static_cast<float>(cornerButton_ / 2) - 0.1f * b,
+                                 kTagInfo, nullptr);
   infoButton_->addHandler([this](engine::Ref*, unsigned) { DspInfo(); },
                           engine::kControlEventTouchDown);
 }
@@ -530,6 +521,10 @@ void Zukan::PushHuman(engine::Ref* sender, unsigned) {
   auto* node = dynamic_cast<engine::Node*>(sender);
   if (!node) return;
   if (node->getTag() == kTagBack) {
+    if (listBackBusy_ == 1) {
+      engine::log("Zukan::PushHuman() リターン");
+      return;
+    }
     BackTitle();
   } else {
     GO_HUMAN(node->getTag());
@@ -578,7 +573,8 @@ void Zukan::GO_HUMAN(int number) {
   }
 
   selectedNumber_ = number;
-  scheduleOnce(kDelayKey, [this](float) { ChienDSP(); }, 0.3f);
+  scheduleOnce(
+      kDelayKey, [this](float) { ChienDSP(); }, 0.3f);
 }
 
 void Zukan::ChienDSP() {
@@ -703,9 +699,9 @@ void Zukan::Effect_Galaxy_point_human(float x, float y) {
 namespace {
 // The two promotion buttons keep turning while the detail view is up.
 engine::Action* turnForever() {
-  return engine::RepeatForever::create(engine::Sequence::create(
-      {engine::DelayTime::create(0), engine::RotateTo::create(2, -180),
-       engine::RotateTo::create(1, 90), engine::RotateTo::create(1, 0)}));
+  return engine::RepeatForever::create(
+      engine::Sequence::create({engine::DelayTime::create(0), engine::RotateTo::create(2, -180),
+                                engine::RotateTo::create(1, 90), engine::RotateTo::create(1, 0)}));
 }
 }  // namespace
 
@@ -717,9 +713,8 @@ void Zukan::MakeListBack() {
 
 void Zukan::MakeOsuAPL() {
   const float b = static_cast<float>(cornerButton_);
-  osuAplButton_ =
-      MakeCornerButton(langFlag_ == 1 ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png",
-                       0.25f * winSize_.width + 0.3f * b, kTagOsuAPL, &Zukan::GoOsuAPL);
+  osuAplButton_ = MakeCornerButton(langFlag_ == 1 ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png",
+                                   0.25f * winSize_.width + 0.3f * b, kTagOsuAPL, &Zukan::GoOsuAPL);
   osuAplButton_->runAction(turnForever());
 }
 
@@ -775,6 +770,12 @@ void Zukan::ListBack(engine::Ref*, unsigned) {
       break;
   }
 
+  // The new title-back button stands where the list-back button was: the
+  // second touch of a double tap must not take the player out to the title.
+  listBackBusy_ = 1;
+  scheduleOnce(
+      kListBackKey, [this](float) { listBackBusy_ = 0; }, kDoubleTapWindow);
+
   // Every second return from a person shows an interstitial.
   if (detailReturns_ < 1) {
     ++detailReturns_;
@@ -817,44 +818,7 @@ void Zukan::DspInfo() {
 }
 
 std::string Zukan::PopupText() const {
-  const bool english = langFlag_ == 1;
-  const double rate = static_cast<double>(static_cast<float>(unlockedCount_) / 111 * 100);
-  const std::string normal =
-      progress::isNoRecord(bestNormal_)
-          ? std::string(english ? "BEST SCORE\nNORMAL ー\n" : "ハイスコア\n初級 ー\n")
-          : format(english ? "BEST SCORE\nNORMAL %4.3f sec\n" : "ハイスコア\n初級 %4.3f 秒\n",
-                   static_cast<double>(bestNormal_));
-  const std::string expert =
-      progress::isNoRecord(bestExpert_)
-          ? std::string(english ? "EXPERT ー\n" : "上級 ー\n")
-          : format(english ? "EXPERT %4.3f sec\n" : "上級 %4.3f 秒\n",
-                   static_cast<double>(bestExpert_));
-  const std::string times = format("%s%s", normal.c_str(), expert.c_str());
-  const char* T = times.c_str();
-  const int n = unlockedCount_;
-
-  if (english) {
-    if (rank_ == 0) {
-      return format("\n%s\nYou are Master class!\nComp rate %2.1f ％ \n [%3d/%3d]\n \n  \n  \n ", T,
-                    rate, n, kPersons);
-    }
-    return format("\n%s\nYour Level [%d]\nComp rate %2.1f ％\n[%3d/%3d]\n \n  \n  \n ", T, rank_,
-                  rate, n, kPersons);
-  }
-  if (rank_ == 0) {
-    return format("\n%s\nあなたは 達人級です。\n図鑑コンプ率 %2.1f ％ \n [%3d人/%3d人]\n \n  \n  \n ",
-                  T, rate, n, kPersons);
-  }
-  if (rank_ <= 9) {
-    return format("\n%s\nあなたは %d段です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ", T,
-                  11 - rank_, rate, n, kPersons);
-  }
-  if (rank_ == 10) {
-    return format("\n%s\nあなたは 初段です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ", T,
-                  rate, n, kPersons);
-  }
-  return format("\n%s\nあなたは %d級です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ", T,
-                rank_ - 10, rate, n, kPersons);
+  return share::statusPopupText(langFlag_ == 1, rank_, unlockedCount_, bestNormal_, bestExpert_);
 }
 
 void Zukan::MakePopupInfo() {

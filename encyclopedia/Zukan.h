@@ -165,12 +165,12 @@ class Zukan : public engine::Layer {
   float popupFontSize_ = 0;
   float explainFontSize_ = 0;
   engine::Size winSize_;
-  int cornerButton_ = 0;     // b
-  int listPortrait_ = 0;     // p
-  int detailPortrait_ = 0;   // P
+  int cornerButton_ = 0;    // b
+  int listPortrait_ = 0;    // p
+  int detailPortrait_ = 0;  // P
   float listBottom_ = 50.0f;
   float listWidthRatio_ = 0.7f;
-  float cornerScale_ = 0;    // b / 204
+  float cornerScale_ = 0;  // b / 204
   int selectedNumber_ = 0;
   int detailPending_ = 0;
   int leaving_ = 0;

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <vector>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -33,6 +37,18 @@ void emit(int priority, const char* tag, std::string text) {
       std::fprintf(stderr, "%s\n", text.c_str());
     }
   }
+#ifdef __ANDROID__
+  // Standard error goes nowhere on a device: logcat is where lines are read.
+  // The priorities are the Android log's own numbers.
+  static_assert(
+      int{kLogVerbose} == int{ANDROID_LOG_VERBOSE} && int{kLogDebug} == int{ANDROID_LOG_DEBUG} &&
+          int{kLogInfo} == int{ANDROID_LOG_INFO} && int{kLogWarn} == int{ANDROID_LOG_WARN} &&
+          int{kLogError} == int{ANDROID_LOG_ERROR},
+      "log priorities pass straight to the Android log");
+  if (!g_quiet) {
+    __android_log_print(priority, (tag && *tag) ? tag : "zendara", "%s", text.c_str());
+  }
+#endif
   if (sink()) sink()(LogLine{priority, tag ? tag : "", std::move(text)});
 }
 

@@ -23,6 +23,9 @@ const char* const kPortraitWink = "title_portrait_wink.png";
 const char* const kTitleMusic = "jazzjingle.mp3";
 const char* const kClick = "bt1.mp3";
 const char* const kChime = "one01.mp3";
+// The end step's fade-in of the held-back buttons, stopped when they are
+// hidden again so a leave during the fade keeps them hidden.
+constexpr int kRevealActionTag = 0x5e1;
 }  // namespace
 
 Scene* TopMenu::scene() {
@@ -83,13 +86,14 @@ bool TopMenu::init() {
   platform::sleepSeconds(1);
 
   MakeTitlePictures();
-  scheduleOnce("TitleStart",
-               [this](float) {
-                 SoundTitleStart();
-                 TitleAnimation();
-                 TitleAnimation2();
-               },
-               0.2f);
+  scheduleOnce(
+      "TitleStart",
+      [this](float) {
+        SoundTitleStart();
+        TitleAnimation();
+        TitleAnimation2();
+      },
+      0.2f);
 
   Sprite* background = Sprite::create(kTitleBackground);
   background->setAnchorPoint({0, 0});
@@ -116,16 +120,35 @@ bool TopMenu::init() {
 
   MakeRankingBTN();
   Make_ADV_GAME_BTN();
-  settingButton_ = MakeIconButton("QV_BTN_SETTING.png", b_ / 204, 204,
-                                  Vec2(W - 0.7f * b_, H - 100 - b_ / 2), 40000,
-                                  &TopMenu::GoSetting);
+  settingButton_ =
+      MakeIconButton("QV_BTN_SETTING.png", b_ / 204, 204, Vec2(W - 0.7f * b_, H - 100 - b_ / 2),
+                     40000, &TopMenu::GoSetting);
   helpButton_ = MakeIconButton("QV_BTN_QUES.png", b_ / 204, 204,
-                               Vec2(W - 1.9f * b_, H - 100 - b_ / 2), 40001,
-                               &TopMenu::GoQuestion);
+                               Vec2(W - 1.9f * b_, H - 100 - b_ / 2), 40001, &TopMenu::GoQuestion);
   MakePromotionBTN1();
   MakePromotionBTN2();
   MakeRecommendBTN();
+  // Decoding every portrait on first use made the first encyclopedia opening
+  // and the first boards stutter; the title has time to spare.
+  schedule("WarmUpTextures", [this](float dt) { WarmUpTextures(dt); });
   return true;
+}
+
+void TopMenu::WarmUpTextures(float) {
+  static const char* const kListPictures[] = {"or2.png", "or4.png", "btn057_10.png",
+                                              "100_black.png", "nazo1.png", "nazo2.png"};
+  const int listCount = static_cast<int>(sizeof kListPictures / sizeof kListPictures[0]);
+  const int total = listCount + progress::kPersonCount;
+  for (int n = 0; n < 4 && warmUpNext_ < total; ++n, ++warmUpNext_) {
+    if (warmUpNext_ < listCount) {
+      TextureCache::getInstance()->addImage(kListPictures[warmUpNext_]);
+    } else {
+      char name[16];
+      std::snprintf(name, sizeof name, "FN%04d.png", warmUpNext_ - listCount + 1);
+      TextureCache::getInstance()->addImage(name);
+    }
+  }
+  if (warmUpNext_ >= total) unschedule("WarmUpTextures");
 }
 
 // --- builders ---
@@ -221,9 +244,9 @@ void TopMenu::MakePromotionBTN2() {
 }
 
 void TopMenu::MakeRecommendBTN() {
-  recommend_ = MakeIconButton(langFlag_ == 1 ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png",
-                              b_ * 1.3f / 204, 204, Vec2(0.1f * W, 0.4f * H), 30211,
-                              &TopMenu::OpenRecommendWall);
+  recommend_ =
+      MakeIconButton(langFlag_ == 1 ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png", b_ * 1.3f / 204, 204,
+                     Vec2(0.1f * W, 0.4f * H), 30211, &TopMenu::OpenRecommendWall);
   recommend_->setOpacity(0);
   recommend_->runAction(RepeatForever::create(Sequence::create(
       {DelayTime::create(2.f), EaseBounceOut::create(ScaleTo::create(1.f, 1.3f)),
@@ -234,7 +257,9 @@ void TopMenu::MakeRecommendBTN() {
 
 void TopMenu::HidePromotions() {
   for (ControlButton* b : {promotion1_, promotion2_, recommend_}) {
-    if (b) b->setOpacity(0);
+    if (!b) continue;
+    b->stopActionByTag(kRevealActionTag);
+    b->setOpacity(0);
   }
   if (badge_) {
     badge_->removeFromParent();
@@ -260,8 +285,12 @@ void TopMenu::StartGame(int gameType) {
   HidePromotions();
 }
 
-void TopMenu::START_Button(Ref*, unsigned) { StartGame(1); }
-void TopMenu::START_Button2(Ref*, unsigned) { StartGame(2); }
+void TopMenu::START_Button(Ref*, unsigned) {
+  StartGame(1);
+}
+void TopMenu::START_Button2(Ref*, unsigned) {
+  StartGame(2);
+}
 
 void TopMenu::ZUKAN_Button(Ref*, unsigned) {
   if (ZUKAN_BUSY_FLG == 1 || START_BUSY_FLG == 1) return;
@@ -382,7 +411,9 @@ void TopMenu::PlayBtnSound() {
   AudioEngine::getInstance()->playEffect(kClick);
 }
 
-void TopMenu::SoundStop() { AudioEngine::getInstance()->stopBackgroundMusic(true); }
+void TopMenu::SoundStop() {
+  AudioEngine::getInstance()->stopBackgroundMusic(true);
+}
 
 void TopMenu::Set_Sound_type(int type) {
   log("TopMenu::Set_Sound_type() NOW_SOUND_TYPE=[%d]-------------------------", type);
@@ -445,74 +476,14 @@ void TopMenu::DspShogoInfo(Ref*, unsigned) {
 }
 
 std::string TopMenu::PopupText() const {
-  const bool en = langFlag_ == 1;
-  const float rate = static_cast<float>(unlockedCount_) / 111 * 100;
-  const double r = rate;
-  char normal[96], expert[96], block[200], text[512];
-  if (en) {
-    if (progress::isNoRecord(bestNormal_)) {
-      std::snprintf(normal, sizeof normal, "BEST SCORE\nNORMAL ー\n");
-    } else {
-      std::snprintf(normal, sizeof normal, "BEST SCORE\nNORMAL %4.3f sec\n",
-                    static_cast<double>(bestNormal_));
-    }
-    if (progress::isNoRecord(bestExpert_)) {
-      std::snprintf(expert, sizeof expert, "EXPERT ー\n");
-    } else {
-      std::snprintf(expert, sizeof expert, "EXPERT %4.3f sec\n", static_cast<double>(bestExpert_));
-    }
-  } else {
-    if (progress::isNoRecord(bestNormal_)) {
-      std::snprintf(normal, sizeof normal, "ハイスコア\n初級 ー\n");
-    } else {
-      std::snprintf(normal, sizeof normal, "ハイスコア\n初級 %4.3f 秒\n",
-                    static_cast<double>(bestNormal_));
-    }
-    if (progress::isNoRecord(bestExpert_)) {
-      std::snprintf(expert, sizeof expert, "上級 ー\n");
-    } else {
-      std::snprintf(expert, sizeof expert, "上級 %4.3f 秒\n", static_cast<double>(bestExpert_));
-    }
-  }
-  std::snprintf(block, sizeof block, "%s%s", normal, expert);
-  const int n = unlockedCount_;
-  const int L = level_;
-  if (en) {
-    if (L == 0) {
-      std::snprintf(text, sizeof text,
-                    "\n%s\nYou are Master class!\nComp rate %2.1f ％ \n [%3d/%3d]\n \n  \n  \n ",
-                    block, r, n, 111);
-    } else {
-      std::snprintf(text, sizeof text,
-                    "\n%s\nYour Level [%d]\nComp rate %2.1f ％\n[%3d/%3d]\n \n  \n  \n ", block, L,
-                    r, n, 111);
-    }
-  } else if (L == 0) {
-    std::snprintf(text, sizeof text,
-                  "\n%s\nあなたは 達人級です。\n図鑑コンプ率 %2.1f ％ \n [%3d人/%3d人]\n \n  \n  \n ",
-                  block, r, n, 111);
-  } else if (L >= 11) {
-    std::snprintf(text, sizeof text,
-                  "\n%s\nあなたは %d級です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ",
-                  block, L - 10, r, n, 111);
-  } else if (L == 10) {
-    std::snprintf(text, sizeof text,
-                  "\n%s\nあなたは 初段です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ",
-                  block, r, n, 111);
-  } else {
-    std::snprintf(text, sizeof text,
-                  "\n%s\nあなたは %d段です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ",
-                  block, 11 - L, r, n, 111);
-  }
-  return text;
+  return share::statusPopupText(langFlag_ == 1, level_, unlockedCount_, bestNormal_, bestExpert_);
 }
 
 void TopMenu::MakePopupInfo() {
   std::string text = PopupText();
-  FSAlertLayer* popup =
-      FSAlertLayer::create(text.c_str(), statusFontSize_, 1, this,
-                           nodeHandler(&TopMenu::menuOKCallback), nodeHandler(&TopMenu::GoTweete2),
-                           nodeHandler(&TopMenu::GoFacebook2));
+  FSAlertLayer* popup = FSAlertLayer::create(
+      text.c_str(), statusFontSize_, 1, this, nodeHandler(&TopMenu::menuOKCallback),
+      nodeHandler(&TopMenu::GoTweete2), nodeHandler(&TopMenu::GoFacebook2));
   if (popup) addChild(popup, 100001, kTagPopup);
 }
 
@@ -523,17 +494,17 @@ void TopMenu::menuOKCallback(Node*) {
 
 void TopMenu::GoTweete2(Node*) {
   PlayBtnSound();
-  std::string text = share::statusPost(langFlag_ == 1, share::Service::Twitter,
-                                       share::Screen::Title, level_, unlockedCount_, bestNormal_,
-                                       bestExpert_);
+  std::string text =
+      share::statusPost(langFlag_ == 1, share::Service::Twitter, share::Screen::Title, level_,
+                        unlockedCount_, bestNormal_, bestExpert_);
   NetLauncher::tweetUrl(text.c_str());
 }
 
 void TopMenu::GoFacebook2(Node*) {
   PlayBtnSound();
-  std::string text = share::statusPost(langFlag_ == 1, share::Service::Facebook,
-                                       share::Screen::Title, level_, unlockedCount_, bestNormal_,
-                                       bestExpert_);
+  std::string text =
+      share::statusPost(langFlag_ == 1, share::Service::Facebook, share::Screen::Title, level_,
+                        unlockedCount_, bestNormal_, bestExpert_);
   NetLauncher::facebookUrl(text.c_str());
 }
 
@@ -609,8 +580,7 @@ Sequence* TopMenu::Blink() {
   // Hide and show are instant fades: the closed eyes cover the portrait twice.
   return Sequence::create({FadeTo::create(0, 0), DelayTime::create(0.1f), FadeTo::create(0, 255),
                            DelayTime::create(0.1f), FadeTo::create(0, 0), DelayTime::create(0.1f),
-                           FadeTo::create(0, 255), DelayTime::create(0.1f),
-                           FadeTo::create(0, 0)});
+                           FadeTo::create(0, 255), DelayTime::create(0.1f), FadeTo::create(0, 0)});
 }
 
 void TopMenu::MakeShogunAnimation(int) {
@@ -641,9 +611,9 @@ void TopMenu::MakeShogunAnimation(int) {
     veilAction_ =
         veil_->runAction(Sequence::create({DelayTime::create(3.f), FadeTo::create(1.f, 0)}));
   }
-  winkAction_ = wink_->runAction(Sequence::create(
-      {DelayTime::create(4.4f), Blink(),
-       CallFunc::create([this] { Effect_Galaxy_point_human_later(); })}));
+  winkAction_ = wink_->runAction(
+      Sequence::create({DelayTime::create(4.4f), Blink(),
+                        CallFunc::create([this] { Effect_Galaxy_point_human_later(); })}));
 }
 
 void TopMenu::ShogunAnimation_STOP() {
@@ -662,7 +632,9 @@ void TopMenu::ShogunAnimation_STOP() {
   portraitAction_ = veilAction_ = winkAction_ = nullptr;
 }
 
-void TopMenu::ReNewDaimyouIMG() { MakeShogunAnimation(0); }
+void TopMenu::ReNewDaimyouIMG() {
+  MakeShogunAnimation(0);
+}
 
 void TopMenu::Effect_Galaxy_point_human() {
   ParticleSystem* flower = ParticleSystem::createFlower(1000);
@@ -682,7 +654,10 @@ void TopMenu::Effect_Galaxy_point_human() {
 void TopMenu::Effect_Galaxy_point_human_later() {
   Effect_Galaxy_point_human();
   for (ControlButton* b : {promotion1_, promotion2_, recommend_, badge_}) {
-    if (b) b->runAction(FadeTo::create(0.3f, 255));
+    if (!b) continue;
+    Action* reveal = FadeTo::create(0.3f, 255);
+    reveal->setTag(kRevealActionTag);
+    b->runAction(reveal);
   }
   winkAction_ = nullptr;
   DISP_JUNBI_FLG = 0;

@@ -9,8 +9,9 @@
 
 class TopMenu : public engine::Layer {
  public:
-  // Tags of the nodes tests and the other screens look for (equal to their
-  // draw orders).
+  // Tags of the nodes tests and the other screens look for, equal to their
+  // draw orders; promotion button 2 draws at 30212 like button 1 and takes
+  // the next tag so both can be found.
   static constexpr int kTagVeil = 1;
   static constexpr int kTagPortrait = 4;
   static constexpr int kTagWink = 5;
@@ -160,4 +161,7 @@ class TopMenu : public engine::Layer {
   float bestNormal_ = 0;
   float bestExpert_ = 0;
   int DISP_JUNBI_FLG = 0;
+  // Pictures decoded ahead, a few a frame, while the title waits.
+  int warmUpNext_ = 0;
+  void WarmUpTextures(float dt);
 };

@@ -8,7 +8,7 @@ ZENDARA_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev
   fonts-noto-cjk fonts-aoyagi-kouzan-t
   openjdk-17-jdk-headless
-  libcairo2-dev libpango1.0-dev libmp3lame-dev
+  libcairo2-dev libpango1.0-dev libmp3lame-dev libmpg123-dev
 )
 
 zendara_install_missing() {

@@ -21,8 +21,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL Java_com_vorlane_zendara_ZendaraRenderer_nativeInit(JNIEnv*, jobject,
-                                                                          jint width,
-                                                                          jint height) {
+                                                                           jint width,
+                                                                           jint height) {
   zendara::rendererInit(width, height);
 }
 
@@ -39,8 +39,7 @@ void rendererInit(int width, int height) {
   }
   if (!director->getOpenGLView()) {
     // First start of the process.
-    engine::GLView::shared()->setFrameSize(static_cast<float>(width),
-                                           static_cast<float>(height));
+    engine::GLView::shared()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     g_app = std::make_unique<AppDelegate>();
     g_app->run();
     return;

@@ -11,8 +11,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
 // the application; a later one (after a lost GL context) reloads every GL
 // resource and keeps the scene stack.
 JNIEXPORT void JNICALL Java_com_vorlane_zendara_ZendaraRenderer_nativeInit(JNIEnv* env,
-                                                                          jobject renderer,
-                                                                          jint width, jint height);
+                                                                           jobject renderer,
+                                                                           jint width, jint height);
 }
 
 namespace zendara {

@@ -95,6 +95,39 @@ std::string scoresText(bool english, Service service, float bestNormal, float be
   return format("%s%s", first.c_str(), second.c_str());
 }
 
+std::string statusPopupText(bool english, int level, int unlocked, float bestNormal,
+                            float bestExpert) {
+  // The popup's time lines are those of the Facebook post in both languages.
+  const std::string block = scoresText(english, Service::Facebook, bestNormal, bestExpert);
+  const char* T = block.c_str();
+  const double rate = static_cast<double>(progress::completionRate(unlocked));
+  const int n = unlocked;
+  const int all = progress::kPersonCount;
+  if (english) {
+    if (level <= 0) {
+      return format("\n%s\nYou are Master class!\nComp rate %2.1f ％ \n [%3d/%3d]\n \n  \n  \n ", T,
+                    rate, n, all);
+    }
+    return format("\n%s\nYour Level [%d]\nComp rate %2.1f ％\n[%3d/%3d]\n \n  \n  \n ", T, level,
+                  rate, n, all);
+  }
+  if (level <= 0) {
+    return format(
+        "\n%s\nあなたは 達人級です。\n図鑑コンプ率 %2.1f ％ \n [%3d人/%3d人]\n \n  \n  \n ", T, rate,
+        n, all);
+  }
+  if (level >= 11) {
+    return format("\n%s\nあなたは %d級です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ",
+                  T, level - 10, rate, n, all);
+  }
+  if (level == 10) {
+    return format("\n%s\nあなたは 初段です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ",
+                  T, rate, n, all);
+  }
+  return format("\n%s\nあなたは %d段です。\n図鑑コンプ率 %2.1f ％\n[%3d人/%3d人]\n \n  \n  \n ", T,
+                11 - level, rate, n, all);
+}
+
 std::string statusPost(bool english, Service service, Screen screen, int level, int unlocked,
                        float bestNormal, float bestExpert) {
   const Lines& l = lines();

@@ -42,6 +42,12 @@ std::string statusPost(bool english, Service service, Screen screen, int level, 
 // The post about the person on view in the encyclopedia.
 std::string personPost(bool english, Service service, int level, const char* personName);
 
+// The text of the status popup that the title and the encyclopedia show
+// (best times, rank and completion; its blank tail keeps it clear of the
+// dialog's buttons).
+std::string statusPopupText(bool english, int level, int unlocked, float bestNormal,
+                            float bestExpert);
+
 // The best-time lines of a language and service ("%s%s" of the two lines).
 std::string scoresText(bool english, Service service, float bestNormal, float bestExpert);
 

@@ -28,14 +28,14 @@ inline constexpr int kLoseCaptions = 5;
 
 // "FN%04d.png" for person numbers 1 to 111.
 inline std::string portraitName(int personNumber) {
-  char buf[16];
+  char buf[32];
   std::snprintf(buf, sizeof buf, "FN%04d.png", personNumber);
   return buf;
 }
 
 // "SH_JP_%02d.png" for levels 0 to 20.
 inline std::string rankBadgeName(int level) {
-  char buf[20];
+  char buf[32];
   std::snprintf(buf, sizeof buf, "SH_JP_%02d.png", level);
   return buf;
 }
@@ -134,9 +134,11 @@ inline std::vector<PictureAsset> allPictures() {
   for (int n = 1; n <= kPortraitCount; ++n) {
     list.push_back({portraitName(n), kPortraitSize, kPortraitSize});
   }
-  for (int level = 0; level < kRankLevels; ++level) list.push_back({rankBadgeName(level), 200, 200});
+  for (int level = 0; level < kRankLevels; ++level)
+    list.push_back({rankBadgeName(level), 200, 200});
   for (int lang = 0; lang < 2; ++lang) {
-    for (int k = 1; k <= kLoseCaptions; ++k) list.push_back({loseCaptionName(lang == 1, k), 640, 960});
+    for (int k = 1; k <= kLoseCaptions; ++k)
+      list.push_back({loseCaptionName(lang == 1, k), 640, 960});
   }
   const auto& fixed = fixedPictures();
   list.insert(list.end(), fixed.begin(), fixed.end());

@@ -1,0 +1,230 @@
+// How the title is built: its controls, the start-up sounds, the language
+// flag and the sound flag it saves.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "screens/HelpLayer.h"
+#include "tests/title/title_support.h"
+
+namespace {
+
+using titletest::TitleTest;
+
+engine::Rect windowBox(const engine::Node* n) {
+  engine::Rect box = n->boundingBox();
+  if (const engine::Node* p = n->getParent()) box = p->nodeToWorldTransform().apply(box);
+  return box;
+}
+
+TEST_F(TitleTest, ControlsStandWhereAndHowTheTitleDrawsThem) {
+  start();
+  const float W = 540, H = 960, b = W * 0.125f, yTop = H - 100 - b / 2;
+  const struct {
+    int tag;
+    int z;
+    const char* picture;
+    float cx, cy, w, h;
+  } rows[] = {
+      {TopMenu::kTagNormalButton, 30207, "btn052_03.png", 0.5f * W, 0.35f * H - W / 20, W / 2,
+       W / 10},
+      {TopMenu::kTagExpertButton, 30209, "btn052_03.png", 0.5f * W, 0.275f * H - W / 20, W / 2,
+       W / 10},
+      {TopMenu::kTagZukanButton, 30210, "btn052_03.png", 0.5f * W, 0.2f * H - W / 20, W / 2,
+       W / 10},
+      {TopMenu::kTagSoundOn, 40002, "QV_BTN_S_ON.png", 0.7f * b, yTop, b, b},
+      {TopMenu::kTagRanking, 40004, "QV_BTN_OUKAN.png", 1.9f * b, yTop, b, b},
+      {TopMenu::kTagMoreGames, 40005, "QV_BTN_GAME.png", 3.1f * b, yTop, b, b},
+      {TopMenu::kTagSetting, 40000, "QV_BTN_SETTING.png", W - 0.7f * b, yTop, b, b},
+      {TopMenu::kTagHelp, 40001, "QV_BTN_QUES.png", W - 1.9f * b, yTop, b, b},
+      {TopMenu::kTagBadge, 20004, "SH_JP_20.png", 0.9f * W, 0.4f * H, 1.5f * b, 1.5f * b},
+      {TopMenu::kTagPromotion1, 30212, "PROMO_1.png", 0.1f * W, 0.24f * H, 1.3f * b, 1.3f * b},
+      {TopMenu::kTagPromotion2, 30212, "PROMO_2.png", 0.9f * W, 0.24f * H, 1.3f * b, 1.3f * b},
+      {TopMenu::kTagRecommend, 30211, "ZENMEN_OSUSUME.png", 0.1f * W, 0.4f * H, 1.3f * b, 1.3f * b},
+      {TopMenu::kTagVeil, 1, "Black_BG.png", W / 2, 1136 * W / 640 / 2, W, 1136 * W / 640},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.tag);
+    engine::ControlButton* button = this->button(r.tag);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getZOrder(), r.z);
+    EXPECT_FALSE(button->getZoomOnTouchDown());
+    engine::NineSliceSprite* bg = button->getBackgroundSpriteForState(engine::ControlState::Normal);
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->getFileName(), r.picture);
+    const engine::Rect box = windowBox(button);
+    EXPECT_NEAR(box.midX(), r.cx, 0.5f);
+    EXPECT_NEAR(box.midY(), r.cy, 0.5f);
+    EXPECT_NEAR(box.size.width, r.w, 0.5f);
+    EXPECT_NEAR(box.size.height, r.h, 0.5f);
+  }
+  // Only one of the two sound pictures exists.
+  EXPECT_EQ(button(TopMenu::kTagSoundOff), nullptr);
+
+  // The labelled buttons: pressed picture, black caption turning white.
+  engine::ControlButton* normal = button(TopMenu::kTagNormalButton);
+  EXPECT_EQ(normal->getBackgroundSpriteForState(engine::ControlState::Highlighted)->getFileName(),
+            "btn052_03_PUSH.png");
+  engine::Label* caption = normal->getTitleLabel();
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->getFontName(), "Helvetica");
+  EXPECT_FLOAT_EQ(caption->getFontSize(), W * 46 / 768);
+  EXPECT_EQ(caption->getColor(), engine::Color3B::black());
+  h().touchDown(0.5f * W, 0.35f * H - 5);
+  EXPECT_EQ(caption->getColor(), engine::Color3B::white());
+  h().touchMove(5, 5);  // dragged off: nothing starts
+  h().touchUp(5, 5);
+  EXPECT_EQ(caption->getColor(), engine::Color3B::black());
+  EXPECT_EQ(menu->getStartBusy(), 0);
+
+  // The background fills the screen from the lower-left corner, under the veil.
+  std::vector<engine::Node*> atZero;
+  for (engine::Node* n : menu->getChildren()) {
+    if (n->getZOrder() == 0) atZero.push_back(n);
+  }
+  ASSERT_EQ(atZero.size(), 1u);
+  const engine::Rect bg = windowBox(atZero.front());
+  EXPECT_NEAR(bg.origin.x, 0, 0.01f);
+  EXPECT_NEAR(bg.origin.y, 0, 0.01f);
+  EXPECT_NEAR(bg.size.width, W, 0.5f);
+}
+
+TEST_F(TitleTest, TheChimePlaysBeforeTheOneSecondHoldAndTheTuneFollowsAfterAFifth) {
+  make();
+  h().store().setIntegerForKey(progress::kResumeSoundKey, 2);
+  std::vector<size_t> holdsBeforeChime;
+  probe().onEffect = [&](const std::string&) { holdsBeforeChime.push_back(h().sleeps().size()); };
+  start();
+  probe().onEffect = nullptr;
+  EXPECT_EQ(holdsBeforeChime, std::vector<size_t>{0});
+  // The hold is recorded, not slept.
+  EXPECT_EQ(h().sleeps(), std::vector<unsigned>{1});
+  EXPECT_EQ(storedInt(progress::kResumeSoundKey), 0);
+  EXPECT_EQ(audio().calls(),
+            (std::vector<std::string>{"preloadEffect one01.mp3", "playEffect one01.mp3"}));
+  EXPECT_TRUE(h().logged("TopMenu::Set_Sound_type() NOW_SOUND_TYPE=[0]-------------------------"));
+
+  h().advance(0.1f);
+  EXPECT_EQ(audioCount("playBackgroundMusic"), 0);
+  h().advance(0.15f);
+  const std::vector<std::string> tune = {"preloadEffect one01.mp3",
+                                         "playEffect one01.mp3",
+                                         "end",
+                                         "setBackgroundMusicVolume 0.50",
+                                         "preloadBackgroundMusic jazzjingle.mp3",
+                                         "playBackgroundMusic jazzjingle.mp3 once"};
+  EXPECT_EQ(audio().calls(), tune);
+  h().advance(6);
+  EXPECT_EQ(audio().calls(), tune) << "the tune plays once and nothing else starts";
+  // Building the title calls nothing on the host.
+  EXPECT_TRUE(titletest::takeHostCalls().empty());
+}
+
+TEST_F(TitleTest, TheDeviceLanguageDecidesWhateverTheStoreHeld) {
+  const struct {
+    const char* device;
+    int stored;
+    int flag;
+    const char* normal;
+    const char* expert;
+    const char* list;
+  } rows[] = {
+      {"ja", 1, 0, "開国！初級編", "開国！上級編", "ルフェラ"},
+      {"en", 0, 1, "Play (Normal)", "Play (Expert)", "Zendara List"},
+      {"fr", 0, 1, "Play (Normal)", "Play (Expert)", "Zendara List"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.device);
+    make(r.device);
+    h().store().setIntegerForKey(progress::kLangKey, r.stored);
+    h().store().flush();
+    start();
+    EXPECT_EQ(menu->getLangFlag(), r.flag);
+    // Written and flushed: a new process reads it back.
+    EXPECT_EQ(persistedInt(progress::kLangKey), r.flag);
+    EXPECT_EQ(button(TopMenu::kTagNormalButton)->getTitleLabel()->getString(), r.normal);
+    EXPECT_EQ(button(TopMenu::kTagExpertButton)->getTitleLabel()->getString(), r.expert);
+    EXPECT_EQ(button(TopMenu::kTagZukanButton)->getTitleLabel()->getString(), r.list);
+    h().advance(0.3f);
+    auto* logo = dynamic_cast<engine::Sprite*>(child(TopMenu::kTagLogo));
+    auto* subtitle = dynamic_cast<engine::Sprite*>(child(TopMenu::kTagSubtitle));
+    ASSERT_NE(logo, nullptr);
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(logo->getFileName(), r.flag ? "Tovira_EN.png" : "Tovira.png");
+    EXPECT_EQ(subtitle->getFileName(), r.flag ? "GAMEDE_E.png" : "GAMEDE.png");
+    const char* recommend = r.flag ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png";
+    EXPECT_EQ(button(TopMenu::kTagRecommend)
+                  ->getBackgroundSpriteForState(engine::ControlState::Normal)
+                  ->getFileName(),
+              recommend);
+    EXPECT_EQ(button(TopMenu::kTagPromotion1)
+                  ->getBackgroundSpriteForState(engine::ControlState::Normal)
+                  ->getFileName(),
+              r.flag ? "PROMO_1_EN.png" : "PROMO_1.png");
+  }
+}
+
+TEST_F(TitleTest, WithSoundOffNothingSoundsAndTheSoundContextKeepsItsValue) {
+  make();
+  h().store().setIntegerForKey(progress::kSoundKey, 0);
+  h().store().setIntegerForKey(progress::kResumeSoundKey, 2);
+  start();
+  EXPECT_EQ(menu->getSoundFlag(), 0);
+  EXPECT_NE(button(TopMenu::kTagSoundOff), nullptr);
+  EXPECT_EQ(button(TopMenu::kTagSoundOn), nullptr);
+  EXPECT_EQ(button(TopMenu::kTagSoundOff)
+                ->getBackgroundSpriteForState(engine::ControlState::Normal)
+                ->getFileName(),
+            "QV_BTN_S_OFF2.png");
+  EXPECT_EQ(h().sleeps(), std::vector<unsigned>{1}) << "the hold is there without the chime";
+  finishIntro();
+  tapTag(TopMenu::kTagRanking);
+  tapTag(TopMenu::kTagBadge);
+  ASSERT_NE(child(TopMenu::kTagPopup), nullptr);
+  h().tapNode(popupItem(102));
+  EXPECT_EQ(child(TopMenu::kTagPopup), nullptr);
+  tapTag(TopMenu::kTagNormalButton);
+  h().step();
+  ASSERT_EQ(h().director().getSceneCount(), 2u);
+  for (const std::string& call : audio().calls()) {
+    EXPECT_EQ(call.rfind("play", 0), std::string::npos) << call;
+  }
+  EXPECT_EQ(storedInt(progress::kResumeSoundKey), 2);
+  EXPECT_EQ(storedInt(progress::kSoundKey), 0);
+}
+
+TEST_F(TitleTest, TheSoundSwitchSavesTheFlagAndTurningItOnWaitsForTheNextTune) {
+  start();
+  finishIntro();
+  audio().clear();
+
+  tapTag(TopMenu::kTagSoundOn);
+  EXPECT_EQ(menu->getSoundFlag(), 0);
+  EXPECT_EQ(button(TopMenu::kTagSoundOn), nullptr);
+  ASSERT_NE(button(TopMenu::kTagSoundOff), nullptr);
+  EXPECT_EQ(audio().calls(), std::vector<std::string>{"stopBackgroundMusic release"});
+  EXPECT_EQ(persistedInt(progress::kSoundKey), 0);
+
+  audio().clear();
+  tapTag(TopMenu::kTagSoundOff);
+  EXPECT_EQ(menu->getSoundFlag(), 1);
+  EXPECT_EQ(button(TopMenu::kTagSoundOff), nullptr);
+  ASSERT_NE(button(TopMenu::kTagSoundOn), nullptr);
+  EXPECT_EQ(audio().calls(),
+            (std::vector<std::string>{"preloadEffect bt1.mp3", "playEffect bt1.mp3"}));
+  EXPECT_EQ(persistedInt(progress::kSoundKey), 1);
+  h().advance(3);
+  EXPECT_EQ(audioCount("playBackgroundMusic"), 0);
+
+  // The next title tune: coming back from help.
+  tapTag(TopMenu::kTagHelp);
+  h().advance(0.5f);
+  auto* help = dynamic_cast<HelpLayer*>(
+      h().findAll<HelpLayer>().empty() ? nullptr : h().findAll<HelpLayer>().front());
+  ASSERT_NE(help, nullptr);
+  audio().clear();
+  help->BackTitle(nullptr, 0);
+  EXPECT_EQ(audioCount("playBackgroundMusic jazzjingle.mp3 once"), 1);
+}
+
+}  // namespace

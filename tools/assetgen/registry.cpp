@@ -1,0 +1,31 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include "tools/assetgen/asset_names.h"
+#include "tools/assetgen/pictures.h"
+#include "tools/assetgen/portrait.h"
+
+namespace assetgen {
+
+void Registry::add(const std::string& name, Painter painter) {
+  if (!painters_.emplace(name, std::move(painter)).second) {
+    std::fprintf(stderr, "assetgen: two painters for %s\n", name.c_str());
+    std::exit(2);
+  }
+}
+
+const Painter* Registry::find(const std::string& name) const {
+  auto it = painters_.find(name);
+  return it == painters_.end() ? nullptr : &it->second;
+}
+
+void addPortraits(Registry& r) {
+  for (int n = 1; n <= assets::kPortraitCount; ++n) {
+    r.add(assets::portraitName(n), [n](cairo_t* cr, int w, int h) {
+      cairo_scale(cr, w / 100.0, h / 100.0);
+      portrait::draw(cr, portrait::traitsOf(n), {});
+    });
+  }
+}
+
+}  // namespace assetgen

@@ -1,0 +1,12 @@
+// The sounds: a small synthesiser of plucked strings, drums and bells, and
+// the MP3 encoder that writes them.
+#pragma once
+
+#include <string>
+
+namespace assetgen {
+
+// Writes every sound of the asset list into dir; false after any failure.
+bool writeSounds(const std::string& dir);
+
+}  // namespace assetgen
