@@ -342,29 +342,27 @@ void TopMenu::GoQuestion(Ref*, unsigned) {
 
 // --- coming back ---
 
-void TopMenu::game_end(Ref*) {
-  START_BUSY_FLG = 0;
-  ZUKAN_BUSY_FLG = 0;
+// The intro, logo and subtitle start again whenever the title comes back into view.
+void TopMenu::RestartTitle() {
   ReNewDaimyouIMG();
   TitleAnimation();
   TitleAnimation2();
+}
+
+// A game or the encyclopedia started the title tune itself before it posted.
+void TopMenu::BackFromGameOrZukan() {
+  START_BUSY_FLG = 0;
+  ZUKAN_BUSY_FLG = 0;
+  RestartTitle();
   Set_Sound_type(0);
 }
 
-void TopMenu::zukan_end(Ref*) {
-  START_BUSY_FLG = 0;
-  ZUKAN_BUSY_FLG = 0;
-  ReNewDaimyouIMG();
-  TitleAnimation();
-  TitleAnimation2();
-  Set_Sound_type(0);
-}
+void TopMenu::game_end(Ref*) { BackFromGameOrZukan(); }
+void TopMenu::zukan_end(Ref*) { BackFromGameOrZukan(); }
 
 void TopMenu::help_end(Ref*) {
   SoundTitleStart();
-  ReNewDaimyouIMG();
-  TitleAnimation();
-  TitleAnimation2();
+  RestartTitle();
 }
 
 void TopMenu::setting_end(Ref*) {
@@ -375,9 +373,7 @@ void TopMenu::setting_end(Ref*) {
     RemoveGameButtons();
     MakeGameButtons();
   }
-  ReNewDaimyouIMG();
-  TitleAnimation();
-  TitleAnimation2();
+  RestartTitle();
 }
 
 // --- sound ---

@@ -110,6 +110,8 @@ class TopMenu : public engine::Layer {
   int getUnlockedCount() const { return unlockedCount_; }
 
  private:
+  void RestartTitle();
+  void BackFromGameOrZukan();
   void StartGame(int gameType);
   void OpenOverlay(engine::Scene* scene);
   void HidePromotions();
