@@ -2,6 +2,8 @@
 // host buttons, and the way back to the list at the same place.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/encyclopedia/zukan_fixture.h"
 
 namespace {
@@ -86,6 +88,27 @@ TEST(ZukanDetail, OpeningFadesTheOtherRowsThenShowsThePerson) {
   EXPECT_NEAR(windowRect(portraits[0]).midX(), 0.17f * 540, 0.5f);
   EXPECT_NEAR(windowRect(name).midY(), windowRect(portraits[0]).midY(), 0.5f);
 
+  // The flower burst on the portrait: 1000 particles for 0.4 s in radius
+  // mode, gone once they have burnt out.
+  std::vector<engine::ParticleSystem*> bursts;
+  for (engine::Node* n : z->getChildren()) {
+    if (auto* ps = dynamic_cast<engine::ParticleSystem*>(n)) bursts.push_back(ps);
+  }
+  ASSERT_EQ(bursts.size(), 1u);
+  const engine::ParticleSystem* burst = bursts[0];
+  EXPECT_EQ(burst->getTotalParticles(), 1000);
+  EXPECT_NEAR(burst->getPosition().x, windowRect(portraits[0]).midX(), 0.5f);
+  EXPECT_NEAR(burst->getPosition().y, windowRect(portraits[0]).midY(), 0.5f);
+  EXPECT_FLOAT_EQ(burst->getLife(), 0.4f);
+  EXPECT_FLOAT_EQ(burst->getLifeVar(), 0.4f);
+  EXPECT_FLOAT_EQ(burst->getSpeed(), 400);
+  EXPECT_FLOAT_EQ(burst->getDuration(), 0.4f);
+  EXPECT_EQ(burst->getEmitterMode(), engine::ParticleSystem::Mode::Radius);
+  EXPECT_FLOAT_EQ(burst->getStartRadius(), 10);
+  EXPECT_FLOAT_EQ(burst->getEndRadius(), 160);
+  EXPECT_FLOAT_EQ(burst->getRotatePerSecond(), 90);
+  EXPECT_TRUE(burst->isAutoRemoveOnFinish());
+
   // The description, whole, fading in over 1 s.
   engine::Label* text = descriptionLabel(z);
   ASSERT_NE(text, nullptr);
@@ -93,6 +116,10 @@ TEST(ZukanDetail, OpeningFadesTheOtherRowsThenShowsThePerson) {
   EXPECT_EQ(text->getHorizontalAlignment(), engine::TextAlignment::Left);
   v.h.advance(0.5f);
   EXPECT_EQ(text->getOpacity(), 255);
+  v.h.advance(0.5f);  // the longest particle life is 0.8 s after the 0.4 s of emission
+  int left = 0;
+  for (engine::Node* n : z->getChildren()) left += dynamic_cast<engine::ParticleSystem*>(n) ? 1 : 0;
+  EXPECT_EQ(left, 0) << "the burst removes itself";
 
   // List furniture is gone; the detail buttons are up.
   for (int tag : {20001, 20002, 20009}) EXPECT_EQ(z->getChildByTag(tag), nullptr) << tag;
@@ -336,6 +363,94 @@ TEST(ZukanDetail, TitleNameComesFromTheRosterInTheCurrentLanguage) {
   EXPECT_EQ(name->getString(), roster.names[1]);
   EXPECT_NE(name->getString().find('\n'), std::string::npos) << "shown on two lines";
   EXPECT_EQ(descriptionLabel(z)->getString(), roster.explains[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// Every button of the encyclopedia acts on the touch-down, before the finger
+// is lifted: the list screen's buttons, the portraits and the detail view's.
+TEST(ZukanButtons, EveryButtonActsOnTouchDown) {
+  struct Case {
+    const char* name;
+    bool detail;  // pressed in the detail view
+    std::function<engine::Node*(Visit&)> button;
+    std::function<bool(Visit&)> acted;  // read between touch-down and touch-up
+  };
+  auto tagged = [](int tag) { return [tag](Visit& v) { return v.z->getChildByTag(tag); }; };
+  auto calledHost = [](const char* method) {
+    return [method](Visit& v) {
+      const std::vector<std::string> calls = v.hostCalls();
+      return std::find(calls.begin(), calls.end(), method) != calls.end();
+    };
+  };
+  const Case cases[] = {
+      {"title back", false, tagged(20000), [](Visit& v) { return v.z->getLeaving() == 1; }},
+      {"kana order", false, tagged(20001), [](Visit& v) { return v.z->getListKind() == 1; }},
+      {"era order", false, tagged(20002), [](Visit& v) { return v.z->getListKind() == 3; }},
+      {"info", false, tagged(20009), [](Visit& v) { return v.dialogs().size() == 1u; }},
+      {"unlocked portrait", false,
+       [](Visit& v) -> engine::Node* {
+         // Scrolled into the middle of the view first.
+         engine::ScrollView* list = v.z->getListView();
+         for (engine::Node* n : list->getContainer()->getChildren()) {
+           if (dynamic_cast<engine::ControlButton*>(n) && n->getTag() == 1) {
+             const float dy = v.listViewRect().midY() - windowRect(n).midY();
+             list->setContentOffset({0, list->getContentOffset().y + dy}, false);
+             return n;
+           }
+         }
+         return nullptr;
+       },
+       [](Visit& v) { return v.z->getDetailPending() == 1; }},
+      {"locked portrait", false,
+       [](Visit& v) -> engine::Node* {
+         for (const Row& r : v.visibleRows()) {
+           if (r.portrait->getTag() != 1) return r.portrait;
+         }
+         return nullptr;
+       },
+       [](Visit& v) { return v.dialogs().size() == 1u; }},
+      {"list back", true, tagged(20000), [](Visit& v) { return v.z->getListView() != nullptr; }},
+      {"other apps", true, tagged(20005), calledHost("showWallGameFeatJni")},
+      {"ad wall", true, tagged(20006), calledHost("showWallAstJni")},
+      {"tweet", true, tagged(20007), calledHost("tweetKeyWord")},
+      {"facebook", true, tagged(20010), calledHost("facebookKeyWord")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Visit v;
+    v.hintSeen();
+    v.unlock({0});
+    v.open();
+    if (c.detail) v.openPerson(1);
+    ASSERT_EQ(v.z->getListView() == nullptr, c.detail);
+    engine::Node* button = c.button(v);
+    ASSERT_NE(button, nullptr);
+    v.hostCalls();
+    // The turning wall buttons are touched at their centres.
+    const engine::Vec2 p = c.detail ? button->getPosition() : harness::Harness::centreOf(button);
+    v.h.touchDown(p.x, p.y);
+    EXPECT_TRUE(c.acted(v));
+    v.h.touchUp(p.x, p.y);
+    v.h.step();
+  }
+}
+
+// The hint is modal over the kana button too, though that button takes
+// touches ahead of the list.
+TEST(ZukanButtons, HintDialogCoversTheSortButtons) {
+  Visit v;
+  Zukan* z = v.open();
+  ASSERT_EQ(v.dialogs().size(), 1u);
+  for (int tag : {20001, 20002, 20009}) {
+    SCOPED_TRACE(tag);
+    v.h.tapNode(z->getChildByTag(tag));
+    v.h.step();
+    EXPECT_EQ(z->getListKind(), 0);
+    EXPECT_EQ(v.dialogs().size(), 1u);
+  }
 }
 
 }  // namespace

@@ -424,6 +424,17 @@ TEST(ZukanGeometry, SizeClassesPlaceTheButtonsAndRows) {
       EXPECT_NEAR(sort.size.height, 0.34f * c.w * 0.3f, 0.01f);
       EXPECT_LT(sort.maxY(), c.h);
       EXPECT_GT(sort.maxY(), c.h - 0.05f * c.h) << "hangs from the top edge";
+      auto* sortButton = dynamic_cast<engine::ControlButton*>(z->getChildByTag(tag));
+      ASSERT_NE(sortButton, nullptr);
+      EXPECT_EQ(sortButton->getZOrder(), tag);
+      EXPECT_EQ(buttonPicture(sortButton), "btn052_03.png");
+      EXPECT_EQ(
+          sortButton->getBackgroundSpriteForState(engine::ControlState::Highlighted)->getFileName(),
+          "btn052_03_PUSH.png");
+      EXPECT_EQ(sortButton->getTitleLabel()->getColor(), engine::Color3B::black());
+      EXPECT_FLOAT_EQ(sortButton->getTitleLabel()->getFontSize(), c.w * 48 / 768);
+      // Only the kana button reaches over the list's portraits.
+      EXPECT_EQ(sortButton->getTouchPriority(), tag == 20001 ? -128 : 0);
     }
 
     // The list view fills the window above the bottom 100 pixels.

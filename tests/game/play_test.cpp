@@ -188,6 +188,68 @@ TEST(GameWinTest, WinScreenDescriptionSealAndMedalTimes) {
   EXPECT_EQ(audio.count("playEffect hanko.mp3"), 1);
 }
 
+struct WinPlaceCase {
+  float w, h;
+  int button;  // b
+  float viewY;
+  float medalY;  // H - b/2 - b * m
+  float timeY;
+};
+
+TEST(GameWinTest, WinScreenPlacesBySizeClass) {
+  const WinPlaceCase cases[] = {
+      {540, 960, 67, 960 * 0.32f, 960 - 33 - 67 * 0.08f, 960 * 0.95f},
+      {768, 1024, 96, 256, 1024 - 48 - 96 * 0.3f, 1024 * 0.94f},
+      {720, 1280, 90, 1280 * 0.3f, 1280 - 45 - 90 * 0.3f, 1280 * 0.94f},
+      {1080, 2200, 120, 2200 * 0.3f, 2200 - 60 - 120 * 0.1f, 2200 * 0.95f},
+  };
+  for (const WinPlaceCase& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.h)));
+    Play g(gametest::options(c.w, c.h));
+    const int last = winGame(g, 1);
+    ASSERT_NE(last, 0);
+    engine::ScrollView* view = nullptr;
+    for (engine::Node* n : g.childrenAtZ(10002)) view = dynamic_cast<engine::ScrollView*>(n);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FLOAT_EQ(view->getPositionX(), c.w * 0.01f);
+    EXPECT_FLOAT_EQ(view->getPositionY(), c.viewY);
+    EXPECT_FLOAT_EQ(view->getViewSize().width, c.w * 0.98f);
+    EXPECT_FLOAT_EQ(view->getViewSize().height, c.h * 0.4f);
+    ASSERT_EQ(view->getContainer()->getChildrenCount(), 1u);
+    auto* text = dynamic_cast<engine::Label*>(view->getContainer()->getChildren()[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getFontName(), "Helvetica");
+    EXPECT_FLOAT_EQ(text->getFontSize(), c.w * 34 / 768);
+    EXPECT_EQ(text->getZOrder(), 2);
+    EXPECT_EQ(text->getPosition(), engine::Vec2(0, 0));
+    EXPECT_EQ(text->getColor(), engine::Color3B::white());
+
+    engine::Node* medal = g.layer->getChildByTag(PlayLayer::kTagMedal);
+    ASSERT_NE(medal, nullptr);
+    EXPECT_FLOAT_EQ(medal->getPositionX(), c.w - static_cast<float>(c.button / 2));
+    EXPECT_FLOAT_EQ(medal->getPositionY(), c.medalY);
+    EXPECT_FLOAT_EQ(medal->getScale(), static_cast<float>(c.button) / 200);
+    auto* medalButton = dynamic_cast<engine::ControlButton*>(medal);
+    ASSERT_NE(medalButton, nullptr);
+    EXPECT_EQ(medalButton->getPreferredSize(), engine::Size(200, 200));
+    EXPECT_FALSE(medalButton->getZoomOnTouchDown());
+
+    engine::Label* final = g.label(PlayLayer::kTagFinalTime);
+    ASSERT_NE(final, nullptr);
+    EXPECT_EQ(final->getFontName(), "");
+    EXPECT_FLOAT_EQ(final->getFontSize(), c.w * 64 / 768);
+    EXPECT_FLOAT_EQ(final->getPositionX(), c.w * 0.7f);
+    EXPECT_FLOAT_EQ(final->getPositionY(), c.timeY);
+
+    engine::Node* wood = g.oneWithFile("HANKO_WOOD.png");
+    ASSERT_NE(wood, nullptr);
+    EXPECT_FLOAT_EQ(wood->getPositionY(), c.h * 0.84f);
+    EXPECT_FLOAT_EQ(wood->getScale(), c.w * 0.3f / 300);
+    g.h.stepDt(kFrame, 18);  // 4.5 s: the wood stamps at W x 0.66
+    EXPECT_FLOAT_EQ(wood->getPositionX(), c.w * 0.66f);
+  }
+}
+
 TEST(GameWinTest, ExpertWinShowsRiddleCardAndLastFaceOnlyAtTheEnd) {
   Play g;
   PlayLayer* layer = g.start(2);
@@ -253,6 +315,209 @@ TEST(GameWinTest, ExpertWinShowsRiddleCardAndLastFaceOnlyAtTheEnd) {
   EXPECT_EQ(textsOf(calls, "postHighScore_2"), (Methods{seconds3(static_cast<int>(t * 1000))}));
   EXPECT_TRUE(textsOf(calls, "postHighScore_1").empty());
   EXPECT_EQ(textsOf(calls, "postHighScore_3"), (Methods{"0.9"}));
+}
+
+std::string faceFile(int person) {
+  char file[32];
+  std::snprintf(file, sizeof file, "FN%04d.png", person);
+  return file;
+}
+
+// The one direct child at draw order z that is a particle system.
+engine::ParticleSystem* burstAt(const Play& g, int z) {
+  engine::ParticleSystem* found = nullptr;
+  int n = 0;
+  for (engine::Node* node : g.childrenAtZ(z)) {
+    if (auto* ps = dynamic_cast<engine::ParticleSystem*>(node)) {
+      found = ps;
+      ++n;
+    }
+  }
+  EXPECT_EQ(n, 1) << "bursts at " << z;
+  return found;
+}
+
+TEST(GamePlayTest, FoundMarksBurstsNameAndFaceHint) {
+  Play g;
+  PlayLayer* layer = g.start(1);
+  const float w = 540;
+  const float faceScale = 108.0f / 100;
+  const float plateY = 960 - 67 - 129.6f * 0.5f - 10;
+
+  // The first hint: the target's face, fading in over 11 s.
+  auto* hint = dynamic_cast<engine::Sprite*>(layer->getChildByTag(PlayLayer::kTagFaceHint));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->getFileName(), faceFile(g.target()->getTag()));
+  EXPECT_EQ(hint->getZOrder(), 40003);
+  EXPECT_FLOAT_EQ(hint->getPositionX(), w * 0.83f);
+  EXPECT_NEAR(hint->getPositionY(), plateY, 1e-3);
+  EXPECT_FLOAT_EQ(hint->getScale(), faceScale);
+  g.h.stepDt(kFrame, 22);  // 5.5 s: about half way
+  EXPECT_GT(hint->getOpacity(), 110);
+  EXPECT_LT(hint->getOpacity(), 145);
+
+  EnemySprite* face = g.target();
+  ASSERT_NE(face, nullptr);
+  const int p = face->getTag();
+  g.touchTarget();
+
+  // The found mark and the face copy over it.
+  std::vector<engine::Node*> marks = g.childrenAtZ(p + 1000);
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(static_cast<engine::Sprite*>(marks[0])->getFileName(), "100_black.png");
+  EXPECT_EQ(marks[0]->getPosition(), face->getPosition());
+  EXPECT_FLOAT_EQ(marks[0]->getScale(), faceScale);
+  std::vector<engine::Node*> copies = g.childrenAtZ(p + 2000);
+  ASSERT_EQ(copies.size(), 1u);
+  engine::Node* copy = copies[0];
+  EXPECT_EQ(static_cast<engine::Sprite*>(copy)->getFileName(), faceFile(p));
+  EXPECT_EQ(copy->getPosition(), face->getPosition());
+  EXPECT_FLOAT_EQ(copy->getScale(), faceScale);
+  EXPECT_EQ(copy->getOpacity(), 255);
+
+  engine::ParticleSystem* galaxy = burstAt(g, 40011);
+  ASSERT_NE(galaxy, nullptr);
+  EXPECT_EQ(galaxy->getTotalParticles(), 1000);
+  EXPECT_EQ(galaxy->getPosition(), face->getPosition());
+  EXPECT_FLOAT_EQ(galaxy->getLife(), 0.4f);
+  EXPECT_FLOAT_EQ(galaxy->getLifeVar(), 0.4f);
+  EXPECT_FLOAT_EQ(galaxy->getSpeed(), 500);
+  EXPECT_FLOAT_EQ(galaxy->getDuration(), 0.4f);
+  EXPECT_EQ(galaxy->getEmitterMode(), engine::ParticleSystem::Mode::Radius);
+  EXPECT_FLOAT_EQ(galaxy->getStartRadius(), w / 64);
+  EXPECT_FLOAT_EQ(galaxy->getEndRadius(), w / 5);
+  EXPECT_FLOAT_EQ(galaxy->getRotatePerSecond(), 90);
+  EXPECT_TRUE(galaxy->isAutoRemoveOnFinish());
+
+  // The next name comes in with a meteor; the next hint starts over.
+  engine::Label* name = g.label(PlayLayer::kTagName);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->getZOrder(), 40004);
+  EXPECT_EQ(name->getFontName(), "Helvetica");
+  EXPECT_EQ(name->getColor(), engine::Color3B::white());
+  EXPECT_EQ(name->getOpacity(), 0);
+  engine::ParticleSystem* meteor = burstAt(g, 40008);
+  ASSERT_NE(meteor, nullptr);
+  EXPECT_EQ(meteor->getTotalParticles(), 10000);
+  EXPECT_FLOAT_EQ(meteor->getPositionX(), w * 0.185f);
+  EXPECT_NEAR(meteor->getPositionY(), plateY, 1e-3);
+  EXPECT_FLOAT_EQ(meteor->getLife(), 0.3f);
+  EXPECT_FLOAT_EQ(meteor->getLifeVar(), 0.2f);
+  EXPECT_FLOAT_EQ(meteor->getDuration(), 0);
+  EXPECT_EQ(meteor->getEmitterMode(), engine::ParticleSystem::Mode::Gravity);
+  EXPECT_FLOAT_EQ(meteor->getGravity().x, w * 0.37f * 8);
+  EXPECT_FLOAT_EQ(meteor->getGravity().y, 0);
+  EXPECT_TRUE(meteor->isAutoRemoveOnFinish());
+  auto* nextHint = dynamic_cast<engine::Sprite*>(layer->getChildByTag(PlayLayer::kTagFaceHint));
+  ASSERT_NE(nextHint, nullptr);
+  EXPECT_EQ(nextHint->getFileName(), faceFile(g.target()->getTag()));
+  EXPECT_EQ(nextHint->getOpacity(), 0);
+  EXPECT_EQ(g.childrenAtZ(40003).size(), 1u);
+
+  g.h.stepDt(kFrame);  // 0.25 s: the name half in, the copy fading to 60
+  EXPECT_GT(name->getOpacity(), 100);
+  EXPECT_LT(name->getOpacity(), 155);
+  EXPECT_GT(name->getScale(), 1.0f);
+  EXPECT_LT(name->getScale(), 2.0f);
+  EXPECT_LT(copy->getOpacity(), 255);
+  EXPECT_GT(copy->getOpacity(), 60);
+  g.h.stepDt(kFrame);  // 0.5 s
+  EXPECT_EQ(name->getOpacity(), 255);
+  EXPECT_FLOAT_EQ(name->getScale(), 2.0f);
+  EXPECT_EQ(copy->getOpacity(), 60);
+  EXPECT_FLOAT_EQ(copy->getScale(), 1.0f);  // absolute, not the face scale
+  g.h.stepDt(kFrame, 40);
+  EXPECT_EQ(g.childrenAtZ(p + 1000).size(), 1u);  // the mark stays
+  EXPECT_EQ(copy->getOpacity(), 60);
+}
+
+struct LastFaceCase {
+  const char* name;
+  bool win;
+  float fade;  // seconds to opacity 60
+};
+
+TEST(GameEndTest, LastFaceCopyAndWinFlower) {
+  const LastFaceCase cases[] = {{"won", true, 4.0f}, {"lost", false, 2.0f}};
+  for (const LastFaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Play g;
+    PlayLayer* layer = g.start(1);
+    g.findPersons(14);
+    if (!c.win) bringClockTo(g, 250.0f);
+    g.findPersons(2, 0);
+    ASSERT_EQ(layer->getResult(), c.win ? 1 : -1);
+    const int p = g.foundPersons.back();
+    std::vector<engine::Node*> copies = g.childrenAtZ(p + 2000);
+    ASSERT_EQ(copies.size(), 1u);
+    engine::Node* copy = copies[0];
+    EXPECT_EQ(copy->getOpacity(), 255);
+    // The last touch plays no galaxy at its face (the one before it did, at its own).
+    engine::Node* face = layer->getChildByTag(p);
+    ASSERT_NE(face, nullptr);
+    int galaxies = 0;
+    for (engine::Node* n : g.childrenAtZ(40011)) {
+      if (dynamic_cast<engine::ParticleSystem*>(n) && n->getPosition() == face->getPosition()) {
+        ++galaxies;
+      }
+    }
+    EXPECT_EQ(galaxies, 0);
+    if (c.win) {
+      engine::ParticleSystem* flower = burstAt(g, 40007);
+      ASSERT_NE(flower, nullptr);
+      EXPECT_EQ(flower->getTotalParticles(), 1000);
+      EXPECT_FLOAT_EQ(flower->getPositionX(), 540 * 0.83f);
+      EXPECT_FLOAT_EQ(flower->getLife(), 2.0f);
+      EXPECT_FLOAT_EQ(flower->getLifeVar(), 2.0f);
+      EXPECT_FLOAT_EQ(flower->getSpeed(), 200);
+      EXPECT_FLOAT_EQ(flower->getDuration(), 2.0f);
+      EXPECT_EQ(flower->getEmitterMode(), engine::ParticleSystem::Mode::Radius);
+      EXPECT_FLOAT_EQ(flower->getStartRadius(), 540.0f / 64);
+      EXPECT_FLOAT_EQ(flower->getEndRadius(), 540.0f / 5);
+      EXPECT_FLOAT_EQ(flower->getRotatePerSecond(), 90);
+      EXPECT_TRUE(flower->isAutoRemoveOnFinish());
+    } else {
+      EXPECT_TRUE(g.childrenAtZ(40007).empty());
+    }
+    g.h.stepDt(kFrame);  // 0.25 s
+    EXPECT_FLOAT_EQ(copy->getScale(), c.win ? 1.0f : 108.0f / 100);
+    g.h.stepDt(kFrame, static_cast<int>(c.fade / kFrame) - 2);  // a frame before the end
+    EXPECT_GT(copy->getOpacity(), 60);
+    EXPECT_LT(copy->getOpacity(), 255);
+    g.h.stepDt(kFrame);
+    EXPECT_EQ(copy->getOpacity(), 60);
+  }
+}
+
+struct SilentEndCase {
+  const char* name;
+  bool win;
+};
+
+TEST(GameEndTest, SoundOffEndAndResultScreenStaySilent) {
+  const SilentEndCase cases[] = {{"won", true}, {"lost", false}};
+  for (const SilentEndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Play g;
+    PlayLayer* layer = g.start(1, 0);
+    g.findPersons(14);
+    if (!c.win) bringClockTo(g, 250.0f);
+    g.findPersons(2, 0);
+    ASSERT_EQ(layer->getResult(), c.win ? 1 : -1);
+    // A new person and rank 1: the seal and the medal both come.
+    EXPECT_EQ(layer->getNewlyUnlocked(), c.win ? 1 : 0);
+    ASSERT_NE(layer->getChildByTag(PlayLayer::kTagMedal), nullptr);
+    g.h.stepDt(kFrame, 32);
+    auto& audio = g.h.audio();
+    // Only the game music is stopped, with or without sound.
+    EXPECT_EQ(audio.calls(), (Methods{"stopBackgroundMusic keep"}));
+    audio.clear();
+    g.tap(layer->getChildByTag(PlayLayer::kTagShare));
+    g.tap(layer->getChildByTag(PlayLayer::kTagOtherApps));
+    g.tap(layer->getChildByTag(PlayLayer::kTagStop));
+    EXPECT_EQ(audio.calls(), (Methods{"stopBackgroundMusic release"}));
+    EXPECT_EQ(g.h.notifications().postedNames(), (Methods{"Game_End"}));
+  }
 }
 
 struct LimitCase {

@@ -298,9 +298,13 @@ TEST_F(SettingsTest, ControlsCoverTheirPlaces) {
       const char* caption;
       engine::Color3B colour;
       int order;
+      const char* picture;
+      const char* pressed;
     } labelled[] = {
-        {layer->resetButton(), 0.24f * H, lang.resetCaption, engine::Color3B::white(), 7},
-        {layer->reviewButton(), 0.36f * H, lang.reviewCaption, engine::Color3B::black(), 8},
+        {layer->resetButton(), 0.24f * H, lang.resetCaption, engine::Color3B::white(), 7,
+         "btn052_01.png", "btn052_08.png"},
+        {layer->reviewButton(), 0.36f * H, lang.reviewCaption, engine::Color3B::black(), 8,
+         "btn052_03.png", "btn052_03_PUSH.png"},
     };
     for (const auto& l : labelled) {
       SCOPED_TRACE(l.caption);
@@ -320,6 +324,11 @@ TEST_F(SettingsTest, ControlsCoverTheirPlaces) {
       EXPECT_GT(c.size.width, 0.f);
       EXPECT_LT(c.size.width, r.size.width);
       EXPECT_NEAR(c.midY(), r.midY(), 0.01);
+      EXPECT_EQ(l.button->getBackgroundSpriteForState(engine::ControlState::Normal)->getFileName(),
+                l.picture);
+      EXPECT_EQ(
+          l.button->getBackgroundSpriteForState(engine::ControlState::Highlighted)->getFileName(),
+          l.pressed);
     }
 
     const struct {
@@ -358,6 +367,12 @@ TEST_F(SettingsTest, ControlsCoverTheirPlaces) {
     EXPECT_EQ(layer->sparkle()->getTotalParticles(), 500);
     EXPECT_EQ(layer->sparkle()->getZOrder(), 40004);
     EXPECT_EQ(layer->sparkle()->getPosition(), engine::Vec2(W / 2, yI));
+    EXPECT_FLOAT_EQ(layer->sparkle()->getLife(), 2);
+    EXPECT_FLOAT_EQ(layer->sparkle()->getLifeVar(), 2);
+    EXPECT_FLOAT_EQ(layer->sparkle()->getSpeed(), 200);
+    EXPECT_FLOAT_EQ(layer->sparkle()->getDuration(), engine::ParticleSystem::kDurationInfinity);
+    EXPECT_EQ(layer->sparkle()->getEmitterMode(), engine::ParticleSystem::Mode::Radius);
+    EXPECT_FLOAT_EQ(layer->sparkle()->getRotatePerSecond(), 90);
   }
 }
 
