@@ -2,6 +2,7 @@
 // promotion buttons wait for its end; the ranking and more-games buttons do
 // not.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,79 @@ TEST_F(TitleTest, LogoAndSubtitleAnimateIntoTheirRestingState) {
   // Exactly one of each.
   EXPECT_EQ(h().findAllByTag(TopMenu::kTagLogo).size(), 1u);
   EXPECT_EQ(h().findAllByTag(TopMenu::kTagSubtitle).size(), 1u);
+}
+
+// Wherever the intro was when the player leaves, the stops leave the portrait
+// centred at scale 1, the veil dark and the logo and subtitle shown; the
+// logo keeps the scale its bounce had reached.
+TEST_F(TitleTest, TheStopsLeaveThePicturesAtRestWhereverTheIntroWas) {
+  const struct {
+    float at;
+    bool portraitBelow;  // still waiting below the screen
+    bool logoBouncing;
+    bool veilGone;  // faded out, blinks under way
+  } rows[] = {
+      {0.5f, true, false, false},
+      {2.5f, false, true, false},
+      {4.6f, false, false, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.at);
+    make();
+    start();
+    h().advance(r.at);
+    engine::Node* logo = child(TopMenu::kTagLogo);
+    ASSERT_NE(logo, nullptr);
+    const float logoScale = logo->getScale();
+    EXPECT_EQ(logo->getOpacity() < 255, r.at < 2.2f) << "fading in until 2.2 s";
+    EXPECT_EQ(logoScale < W() / 640 - 0.01f, r.logoBouncing);
+    EXPECT_EQ(child(TopMenu::kTagPortrait)->getPositionY() < 0, r.portraitBelow);
+    EXPECT_EQ(child(TopMenu::kTagVeil)->getOpacity() == 0, r.veilGone);
+    tapTag(TopMenu::kTagHelp);
+    engine::Node* portrait = child(TopMenu::kTagPortrait);
+    EXPECT_FLOAT_EQ(portrait->getPositionX(), W() / 2);
+    EXPECT_FLOAT_EQ(portrait->getPositionY(), H() / 2);
+    EXPECT_FLOAT_EQ(portrait->getScale(), 1.0f);
+    EXPECT_EQ(child(TopMenu::kTagVeil)->getOpacity(), 220);
+    EXPECT_EQ(logo->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(logo->getScale(), logoScale);
+    EXPECT_FLOAT_EQ(logo->getPositionX(), 0.5f * W());
+    EXPECT_FLOAT_EQ(logo->getPositionY(), 0.72f * H());
+    engine::Node* subtitle = child(TopMenu::kTagSubtitle);
+    EXPECT_EQ(subtitle->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(subtitle->getScale(), W() / 1500);
+    EXPECT_FLOAT_EQ(subtitle->getPositionX(), 0.58f * W());
+    EXPECT_FLOAT_EQ(subtitle->getPositionY(), 0.826f * H());
+    EXPECT_EQ(menu->getDispJunbi(), 1);
+  }
+}
+
+// From its build, over and over: wait 2 s, bounce out to 1.3 in 1 s, hold
+// 0.2 s, ease back to 1.0 in 1 s (a cycle of 4.2 s).
+TEST_F(TitleTest, TheRecommendationsButtonPulsesForever) {
+  start();
+  engine::Node* recommend = child(TopMenu::kTagRecommend);
+  ASSERT_NE(recommend, nullptr);
+  const double pi = std::acos(-1.0);
+  const float bounceAt04 = 7.5625f * (0.4f - 1.5f / 2.75f) * (0.4f - 1.5f / 2.75f) + 0.75f;
+  const float sineAt02 = static_cast<float>((1 - std::cos(pi * 0.2)) / 2);
+  const struct {
+    double at;  // seconds, each a whole number of 60 Hz frames
+    float scale;
+  } rows[] = {
+      {1.9, 1.0f},                      // waiting
+      {2.4, 1.0f + 0.3f * bounceAt04},  // 0.4 s into the bounce
+      {3.1, 1.3f},                      // holding
+      {3.4, 1.3f - 0.3f * sineAt02},    // 0.2 s into the way back
+      {4.3, 1.0f},                      // waiting again
+      {6.6, 1.0f + 0.3f * bounceAt04},  // the second bounce
+      {7.3, 1.3f},                      // the second hold
+  };
+  for (const auto& r : rows) {
+    while (h().director().getTotalTime() < r.at - 1e-4) h().step();
+    SCOPED_TRACE(h().director().getTotalTime());
+    EXPECT_NEAR(recommend->getScale(), r.scale, 0.005f);
+  }
 }
 
 // The buttons held back by the intro: each refuses with its log line during
