@@ -53,7 +53,7 @@ inline std::vector<Picture> screenPictures() {
       {"btn057_10.png", 180, 30},
       {"100_black.png", 100, 100},
       {"nazo1.png", 100, 100},
-      {"MordalFrame.png", 320, 300},
+      {"MordalFrame.png", 320, 400},
       {"QV_BTN_OK.png", 100, 50},
       {"QV_BTN_CANCEL.png", 100, 50},
       {"QV_BTN_TW_50.png", 100, 50},

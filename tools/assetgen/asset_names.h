@@ -94,7 +94,7 @@ inline const std::vector<PictureAsset>& fixedPictures() {
       {"QV_BTN_CANCEL.png", 100, 50},
       {"QV_BTN_TW_50.png", 100, 50},
       {"QV_BTN_FB_50.png", 100, 50},
-      {"MordalFrame.png", 320, 300},
+      {"MordalFrame.png", 320, 400},
       // Labelled-button backgrounds and plates
       {"btn052_01.png", 180, 36},
       {"btn052_08.png", 180, 36},
