@@ -21,6 +21,13 @@ struct HostCall {
   bool hasText = false;  // false for the advertising methods (no argument)
 };
 
+// The method names of recorded calls, in order.
+inline std::vector<std::string> methodsOf(const std::vector<HostCall>& calls) {
+  std::vector<std::string> out;
+  for (const auto& c : calls) out.push_back(c.method);
+  return out;
+}
+
 class JavaHost {
  public:
   // The library's load hook (JNI_OnLoad); without one the VM is stored with

@@ -22,8 +22,14 @@
 #include "progress/Progress.h"
 #include "roster/HumanData.h"
 #include "screens/FSAlertLayer.h"
+#include "tests/support/dialog_queries.h"
 
 namespace zukantest {
+
+using testsupport::dialogButton;
+using testsupport::dialogsOf;
+using testsupport::dialogText;
+using testsupport::windowRect;
 
 inline std::string portraitFile(int number) {
   char buf[32];
@@ -129,33 +135,6 @@ struct Roster {
     return it == indexOfName.end() ? -1 : it->second;
   }
 };
-
-// The window rectangle a node covers.
-inline engine::Rect windowRect(const engine::Node* node) {
-  engine::Rect box = node->boundingBox();
-  if (const engine::Node* p = node->getParent()) box = p->nodeToWorldTransform().apply(box);
-  return box;
-}
-
-inline std::vector<FSAlertLayer*> dialogsOf(engine::Node* parent) {
-  std::vector<FSAlertLayer*> out;
-  for (engine::Node* c : parent->getChildren()) {
-    if (auto* a = dynamic_cast<FSAlertLayer*>(c)) out.push_back(a);
-  }
-  return out;
-}
-
-inline engine::Label* dialogText(FSAlertLayer* dialog) {
-  for (engine::Node* c : dialog->getChildren()) {
-    if (auto* l = dynamic_cast<engine::Label*>(c)) return l;
-  }
-  return nullptr;
-}
-
-inline engine::Node* dialogButton(FSAlertLayer* dialog, int tag) {
-  engine::Node* menu = dialog->getChildByTag(101);
-  return menu ? menu->getChildByTag(tag) : nullptr;
-}
 
 inline std::string fileOf(const engine::Node* n) {
   if (auto* s = dynamic_cast<const engine::Sprite*>(n)) return s->getFileName();

@@ -40,11 +40,7 @@ inline std::vector<harness::HostCall> takeHostCalls() {
   return host ? host->takeCalls() : std::vector<harness::HostCall>{};
 }
 
-inline std::vector<std::string> methodsOf(const std::vector<harness::HostCall>& calls) {
-  std::vector<std::string> out;
-  for (const auto& c : calls) out.push_back(c.method);
-  return out;
-}
+using harness::methodsOf;
 
 inline std::vector<std::string> textsOf(const std::vector<harness::HostCall>& calls,
                                         const std::string& method) {

@@ -14,9 +14,15 @@
 #include "engine/engine.h"
 #include "platform/headless/harness.h"
 #include "screens/FSAlertLayer.h"
+#include "tests/support/dialog_queries.h"
 #include "tools/assetgen/asset_names.h"
 
 namespace screenstest {
+
+using testsupport::dialogButton;
+using testsupport::dialogsOf;
+using testsupport::dialogText;
+using testsupport::windowRect;
 
 // One folder of plain pictures per test process, removed at exit.
 class PictureFolder {
@@ -73,34 +79,6 @@ inline int countPosted(harness::Harness& h, const std::string& name) {
   int n = 0;
   for (const std::string& posted : h.notifications().postedNames()) n += posted == name ? 1 : 0;
   return n;
-}
-
-// Dialogs that are children of `parent`.
-inline std::vector<FSAlertLayer*> dialogsOf(engine::Node* parent) {
-  std::vector<FSAlertLayer*> out;
-  for (engine::Node* c : parent->getChildren()) {
-    if (auto* a = dynamic_cast<FSAlertLayer*>(c)) out.push_back(a);
-  }
-  return out;
-}
-
-inline engine::Label* dialogText(FSAlertLayer* dialog) {
-  for (engine::Node* c : dialog->getChildren()) {
-    if (auto* l = dynamic_cast<engine::Label*>(c)) return l;
-  }
-  return nullptr;
-}
-
-inline engine::Node* dialogButton(FSAlertLayer* dialog, int tag) {
-  engine::Node* menu = dialog->getChildByTag(101);
-  return menu ? menu->getChildByTag(tag) : nullptr;
-}
-
-// The window rectangle a node covers.
-inline engine::Rect windowRect(const engine::Node* node) {
-  engine::Rect box = node->boundingBox();
-  if (const engine::Node* p = node->getParent()) box = p->nodeToWorldTransform().apply(box);
-  return box;
 }
 
 }  // namespace screenstest

@@ -30,11 +30,7 @@ inline std::vector<harness::HostCall> takeHostCalls() {
   return host ? host->takeCalls() : std::vector<harness::HostCall>{};
 }
 
-inline std::vector<std::string> methodsOf(const std::vector<harness::HostCall>& calls) {
-  std::vector<std::string> out;
-  for (const auto& c : calls) out.push_back(c.method);
-  return out;
-}
+using harness::methodsOf;
 
 // The recording backend, with a look at the scene whenever an effect starts
 // (the click is the first thing every dialog action does).
