@@ -85,7 +85,9 @@ bool TopMenu::init() {
   // The chime plays while the title holds still for a moment.
   platform::sleepSeconds(1);
 
-  MakeTitlePictures();
+  // Transparent placeholders until the first logo animation replaces them.
+  MakeLogo();
+  MakeSubtitle();
   scheduleOnce(
       "TitleStart",
       [this](float) {
@@ -506,13 +508,17 @@ void TopMenu::GoFacebook2(Node*) {
 
 // --- title decorations ---
 
-void TopMenu::MakeTitlePictures() {
-  // Transparent placeholders until the first logo animation replaces them.
+void TopMenu::MakeLogo() {
+  if (logo_) logo_->removeFromParent();
   logo_ = Sprite::create(langFlag_ == 1 ? "Tovira_EN.png" : "Tovira.png");
   logo_->setScale(W / 640);
   logo_->setPosition(0.5f * W, 0.72f * H);
   logo_->setOpacity(0);
   addChild(logo_, 6, kTagLogo);
+}
+
+void TopMenu::MakeSubtitle() {
+  if (subtitle_) subtitle_->removeFromParent();
   subtitle_ = Sprite::create(langFlag_ == 1 ? "GAMEDE_E.png" : "GAMEDE.png");
   subtitle_->setScale(W / 1500);
   subtitle_->setPosition(0.58f * W, 0.826f * H);
@@ -521,32 +527,20 @@ void TopMenu::MakeTitlePictures() {
 }
 
 void TopMenu::TitleAnimation() {
-  if (logo_) logo_->removeFromParent();
-  logo_ = Sprite::create(langFlag_ == 1 ? "Tovira_EN.png" : "Tovira.png");
-  logo_->setScale(W / 640);
-  logo_->setPosition(0.5f * W, 0.72f * H);
-  logo_->setOpacity(0);
-  addChild(logo_, 6, kTagLogo);
-  logoAction_ = logo_->runAction(Sequence::create(
+  MakeLogo();
+  logo_->runAction(Sequence::create(
       {FadeTo::create(2.f, 255), EaseBounceOut::create(ScaleTo::create(0.7f, 0.5f)),
        EaseBounceOut::create(ScaleTo::create(0.7f, W / 640))}));
 }
 
 void TopMenu::TitleAnimation2() {
-  if (subtitle_) subtitle_->removeFromParent();
-  subtitle_ = Sprite::create(langFlag_ == 1 ? "GAMEDE_E.png" : "GAMEDE.png");
-  subtitle_->setPosition(0.58f * W, 0.826f * H);
-  subtitle_->setScale(W / 1500);
-  subtitle_->setOpacity(0);
-  addChild(subtitle_, 7, kTagSubtitle);
-  subtitleAction_ =
-      subtitle_->runAction(Sequence::create({DelayTime::create(3.5f), FadeTo::create(1.f, 255)}));
+  MakeSubtitle();
+  subtitle_->runAction(Sequence::create({DelayTime::create(3.5f), FadeTo::create(1.f, 255)}));
 }
 
 void TopMenu::TitleAnimation_STOP() {
   if (!logo_) return;
   logo_->stopAllActions();
-  logoAction_ = nullptr;
   logo_->setPosition(0.5f * W, 0.72f * H);
   logo_->setOpacity(255);
 }
@@ -554,16 +548,25 @@ void TopMenu::TitleAnimation_STOP() {
 void TopMenu::TitleAnimation2_STOP() {
   if (!subtitle_) return;
   subtitle_->stopAllActions();
-  subtitleAction_ = nullptr;
   subtitle_->setPosition(0.58f * W, 0.826f * H);
   subtitle_->setOpacity(255);
 }
 
 void TopMenu::MakeShogunINIT() {
-  const float S = W * 1.25f / 840;
-  portrait_ = Sprite::create(kPortrait);
+  MakePortraitAndWink();
   portrait_->setPosition(W / 2, H / 2);
-  portrait_->setScale(S);
+  portrait_->setScale(W * 1.25f / 840);
+}
+
+// The portrait starts small below the screen; the closed-eyes overlay waits
+// transparent over the portrait's resting place.
+void TopMenu::MakePortraitAndWink() {
+  const float S = W * 1.25f / 840;
+  if (portrait_) portrait_->removeFromParent();
+  if (wink_) wink_->removeFromParent();
+  portrait_ = Sprite::create(kPortrait);
+  portrait_->setPosition(W / 2, -H / 10);
+  portrait_->setScale(S / 2);
   addChild(portrait_, 4, kTagPortrait);
   wink_ = Sprite::create(kPortraitWink);
   wink_->setPosition(W / 2, H / 2);
@@ -586,28 +589,17 @@ void TopMenu::MakeShogunAnimation(int) {
   Make_SHOGO_BTN();
 
   const float S = W * 1.25f / 840;
-  if (portrait_) portrait_->removeFromParent();
-  if (wink_) wink_->removeFromParent();
-  portrait_ = Sprite::create(kPortrait);
-  portrait_->setPosition(W / 2, -H / 10);
-  portrait_->setScale(S / 2);
-  addChild(portrait_, 4, kTagPortrait);
-  wink_ = Sprite::create(kPortraitWink);
-  wink_->setPosition(W / 2, H / 2);
-  wink_->setScale(S);
-  wink_->setOpacity(0);
-  addChild(wink_, 5, kTagWink);
+  MakePortraitAndWink();
 
-  portraitAction_ = portrait_->runAction(Sequence::create(
+  portrait_->runAction(Sequence::create(
       {DelayTime::create(0.9f),
        Spawn::create({MoveTo::create(0.3f, Vec2(W / 2, H / 2)), ScaleTo::create(0.3f, S)})}));
   if (veil_) {
     veil_->stopAllActions();
     veil_->setOpacity(220);
-    veilAction_ =
-        veil_->runAction(Sequence::create({DelayTime::create(3.f), FadeTo::create(1.f, 0)}));
+    veil_->runAction(Sequence::create({DelayTime::create(3.f), FadeTo::create(1.f, 0)}));
   }
-  winkAction_ = wink_->runAction(
+  wink_->runAction(
       Sequence::create({DelayTime::create(4.4f), Blink(),
                         CallFunc::create([this] { Effect_Galaxy_point_human_later(); })}));
 }
@@ -625,7 +617,6 @@ void TopMenu::ShogunAnimation_STOP() {
   // The end step is the wink's last action: stopping it leaves the intro
   // unfinished (and DISP_JUNBI_FLG as it is) until the next intro.
   if (wink_) wink_->stopAllActions();
-  portraitAction_ = veilAction_ = winkAction_ = nullptr;
 }
 
 void TopMenu::ReNewDaimyouIMG() {
@@ -655,7 +646,6 @@ void TopMenu::Effect_Galaxy_point_human_later() {
     reveal->setTag(kRevealActionTag);
     b->runAction(reveal);
   }
-  winkAction_ = nullptr;
   DISP_JUNBI_FLG = 0;
   log("DISP_JUNBI_FLG　= [%d] OFF -------------------------", DISP_JUNBI_FLG);
 }
@@ -684,27 +674,24 @@ void TopMenu::OpenPromotion(const char* address, const char* name) {
   NetLauncher::launchUrl(url);
 }
 
+bool TopMenu::RefusedDuringIntro(const char* handler) {
+  if (DISP_JUNBI_FLG != 1) return false;
+  log("TopMenu::%s() DISP_JUNBI_FLG ==1 リターン", handler);
+  return true;
+}
+
 void TopMenu::OpenPromotion1(Ref*, unsigned) {
-  if (DISP_JUNBI_FLG == 1) {
-    log("TopMenu::OpenPromotion1() DISP_JUNBI_FLG ==1 リターン");
-    return;
-  }
+  if (RefusedDuringIntro("OpenPromotion1")) return;
   OpenPromotion(share::addresses().promotion1, "OpenPromotion1");
 }
 
 void TopMenu::OpenPromotion2(Ref*, unsigned) {
-  if (DISP_JUNBI_FLG == 1) {
-    log("TopMenu::OpenPromotion2() DISP_JUNBI_FLG ==1 リターン");
-    return;
-  }
+  if (RefusedDuringIntro("OpenPromotion2")) return;
   OpenPromotion(share::addresses().promotion2, "OpenPromotion2");
 }
 
 void TopMenu::OpenRecommendWall(Ref*, unsigned) {
-  if (DISP_JUNBI_FLG == 1) {
-    log("TopMenu::OpenRecommendWall() DISP_JUNBI_FLG ==1 リターン");
-    return;
-  }
+  if (RefusedDuringIntro("OpenRecommendWall")) return;
   PlayBtnSound();
   NativeCodeAst::showWallGameFeat();
 }

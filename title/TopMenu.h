@@ -118,7 +118,10 @@ class TopMenu : public engine::Layer {
   void MakeGameButtons();
   void RemoveGameButtons();
   void MakeSoundButton(bool on);
-  void MakeTitlePictures();
+  void MakeLogo();
+  void MakeSubtitle();
+  void MakePortraitAndWink();
+  bool RefusedDuringIntro(const char* handler);
   engine::ControlButton* MakeLabelButton(const char* caption, float topY, int z);
   engine::ControlButton* MakeIconButton(const char* picture, float scale, float unit,
                                         const engine::Vec2& centre, int z,
@@ -142,11 +145,6 @@ class TopMenu : public engine::Layer {
   float b_ = 0;
   int soundFlag_ = 1;
   engine::ControlButton* veil_ = nullptr;
-  engine::Action* logoAction_ = nullptr;
-  engine::Action* subtitleAction_ = nullptr;
-  engine::Action* portraitAction_ = nullptr;
-  engine::Action* veilAction_ = nullptr;
-  engine::Action* winkAction_ = nullptr;
   float labelFontSize_ = 0;
   float statusFontSize_ = 0;
   int ZUKAN_BUSY_FLG = 0;
