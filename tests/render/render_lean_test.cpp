@@ -125,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OpaquePictures,
     ::testing::Values(
         OpaqueCase{"Opaque", [] { return own(stripes()); }, 255, kWhite, true, nullptr},
-        OpaqueCase{"OpaqueAndTinted", [] { return own(stripes()); }, 255, {200, 120, 40}, true,
-                   nullptr},
+        OpaqueCase{
+            "OpaqueAndTinted", [] { return own(stripes()); }, 255, {200, 120, 40}, true, nullptr},
         OpaqueCase{"OpaqueAtOpacity254", [] { return own(stripes()); }, 254, kWhite, false,
                    nullptr},
         OpaqueCase{"LastPixelClear",
-                   [] { return own(stripes([](Image& i) { setPixel(i, 7, 7, 0); })); }, 255,
-                   kWhite, false, nullptr},
+                   [] { return own(stripes([](Image& i) { setPixel(i, 7, 7, 0); })); }, 255, kWhite,
+                   false, nullptr},
         OpaqueCase{"FirstPixelHalfClear",
                    [] { return own(stripes([](Image& i) { setPixel(i, 0, 0, 128); })); }, 255,
                    kWhite, false, nullptr},
@@ -177,7 +177,8 @@ engine::Texture* gradientDrop() {
   img.rgba.resize(16 * 16 * 4);
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
-      const float dx = (static_cast<float>(x) - 7.5f) / 8.f, dy = (static_cast<float>(y) - 7.5f) / 8.f;
+      const float dx = (static_cast<float>(x) - 7.5f) / 8.f,
+                  dy = (static_cast<float>(y) - 7.5f) / 8.f;
       const float a = std::clamp(1.4f - (dx * dx + dy * dy), 0.f, 1.f);
       unsigned char* p = img.rgba.data() + (y * 16 + x) * 4;
       p[0] = static_cast<unsigned char>(std::lround(a * static_cast<float>(x * 17)));
@@ -256,8 +257,9 @@ TEST_P(PointSprites, DrawParticlesAsNearlyTheQuadsPixels) {
   ASSERT_GT(touched, 0);
   const double mean = static_cast<double>(sum) / (3.0 * touched);
   const double share = static_cast<double>(off) / touched;
-  std::printf("%s: %d touched pixels, mean difference %.4f, %.4f%% off by more than %d (worst %d)\n",
-              c.name, touched, mean, 100.0 * share, kStep, worstOfAll);
+  std::printf(
+      "%s: %d touched pixels, mean difference %.4f, %.4f%% off by more than %d (worst %d)\n",
+      c.name, touched, mean, 100.0 * share, kStep, worstOfAll);
   EXPECT_LE(mean, kMaxMeanDifference);
   EXPECT_LE(share, kMaxShareOffByMore);
 }
