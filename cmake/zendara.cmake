@@ -1,7 +1,9 @@
 # The layers and the rules that keep them apart.
 #
-# zendara_module(name DIRS dir... [LIBS lib...] [JNI]): a static library
-# zd_<name> of every .cpp file in the folders. Its sources see only its own
+# zendara_module(name DIRS dir... [LIBS lib...] [JNI] [HEADERS]): a static
+# library zd_<name> of every .cpp file in the folders (HEADERS: a folder of
+# headers only, an interface library that passes its folder on to the modules
+# that link it). Its sources see only its own
 # folders and those of the zd_ modules it links (directly or through them),
 # through a view of symbolic links in the build tree: engine/ cannot include a
 # game header, game/ cannot include the title. Above the engine no module sees
@@ -22,30 +24,39 @@ add_library(zd_jni INTERFACE)
 target_include_directories(zd_jni INTERFACE ${JNI_INCLUDE_DIRS})
 
 function(zendara_module name)
-  cmake_parse_arguments(M "ENGINE;JNI" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(M "ENGINE;JNI;HEADERS" "" "DIRS;LIBS" ${ARGN})
   set(sources "")
   foreach(dir ${M_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
-  if(NOT sources)
+  if(M_HEADERS AND sources)
+    message(FATAL_ERROR "zendara_module(${name}): HEADERS, but sources in ${M_DIRS}")
+  elseif(NOT M_HEADERS AND NOT sources)
     message(FATAL_ERROR "zendara_module(${name}): no sources in ${M_DIRS}")
   endif()
-  add_library(zd_${name} STATIC ${sources})
-  target_link_libraries(zd_${name} PUBLIC ${M_LIBS})
 
   # The folders this module may include: its own and its modules' views.
+  # Kept as a global property: an interface library may not carry our own
+  # properties before CMake 3.19.
   set(visible ${M_DIRS})
   foreach(lib ${M_LIBS})
-    if(TARGET ${lib})
-      get_target_property(theirs ${lib} ZENDARA_VISIBLE_DIRS)
-      if(theirs)
-        list(APPEND visible ${theirs})
-      endif()
+    get_property(theirs GLOBAL PROPERTY ZENDARA_VISIBLE_DIRS_${lib})
+    if(theirs)
+      list(APPEND visible ${theirs})
     endif()
   endforeach()
   list(REMOVE_DUPLICATES visible)
-  set_target_properties(zd_${name} PROPERTIES ZENDARA_VISIBLE_DIRS "${visible}")
+  set_property(GLOBAL PROPERTY ZENDARA_VISIBLE_DIRS_zd_${name} "${visible}")
+
+  if(M_HEADERS)
+    # Nothing to compile: the modules that link it see its folder.
+    add_library(zd_${name} INTERFACE)
+    target_link_libraries(zd_${name} INTERFACE ${M_LIBS})
+    return()
+  endif()
+  add_library(zd_${name} STATIC ${sources})
+  target_link_libraries(zd_${name} PUBLIC ${M_LIBS})
 
   set(view "${CMAKE_BINARY_DIR}/layer_views/${name}")
   file(REMOVE_RECURSE "${view}")

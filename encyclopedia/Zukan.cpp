@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "layout/Pictures.h"
+#include "layout/Screen.h"
 #include "progress/Progress.h"
 #include "roster/HumanData.h"
 #include "roster/Portrait.h"
@@ -37,7 +39,69 @@ const char* const kListBackKey = "ListBackDone";
 constexpr float kDoubleTapWindow = 0.3f;
 
 constexpr int kLast = Zukan::kPersons - 1;
-constexpr float kListBottom = 100.0f;  // the list view starts above the banner
+
+// --- layout by name ---
+
+// Font sizes for a 768 px wide screen.
+constexpr float kFontListNameEn = 40, kFontListNameJa = 50;
+constexpr float kFontHeaderNameEn = 56, kFontHeaderNameJa = 64;
+constexpr float kFontSort = 48;
+constexpr float kFontAlert = 50;
+constexpr float kFontPopup = 47;
+constexpr float kFontExplain = 34;
+
+// The pictures' own sizes, which the scales divide by.
+constexpr float kBackgroundWidth = layout::kBackground.width;
+constexpr float kIconSize = layout::kIconButton.width;    // the corner buttons
+constexpr float kPortraitSize = layout::kPortrait.width;  // portraits, the black plate, riddles
+constexpr float kPlateWidth = layout::kPlate.width, kPlateHeight = layout::kPlate.height;
+
+// The list view starts above the banner; its first row a little higher up
+// inside it, in pixels.
+constexpr float kListBottom = 100.0f;
+constexpr float kFirstRowBottom = 50.0f;
+// The list's content holds a row's height more than the persons need.
+constexpr int kListRows = Zukan::kPersons + 1;
+// Draw orders inside the list: the row's plate, the black backing and the
+// portrait on it, the name on top.
+constexpr int kZRow = 3;
+constexpr int kZListPlate = 4;
+constexpr int kZListPortrait = 4;
+constexpr int kZListName = 5;
+// Inside a locked portrait's button: the riddle over the black square.
+constexpr int kZRiddle = 1;
+// Inside the description's view.
+constexpr int kZExplain = 2;
+// The detail header draws with the background; the buttons stand above it.
+constexpr int kZHeader = 0;
+constexpr int kZBackground = 0;
+
+// Places as fractions of the width: the list's portraits and name plates,
+// the detail header's portrait and name.
+constexpr float kListPortraitX = 0.19f;
+constexpr float kListPlateX = 0.37f;
+constexpr float kHeaderPortraitX = 0.17f;
+constexpr float kHeaderPlateX = 0.626f;
+constexpr float kHeaderNameX = 0.63f;
+// The sort buttons: centres, width (of W) and height (of their width).
+constexpr float kSortGojuX = 0.32f, kSortJidaiX = 0.68f;
+constexpr float kSortWidth = 0.34f, kSortAspect = 0.3f;
+// The corner buttons stand a tenth of b in from the side edges beyond half
+// a button; the detail view's two promotion walls 0.3 b in from the quarters.
+constexpr float kCornerInset = 0.1f;
+constexpr float kWallInset = 0.3f;
+// The flower at the header's portrait spins out from 10 px to 160 px.
+constexpr float kBurstStart = 10, kBurstEnd = 160;
+
+// The detail portrait's share of a quarter of the width: larger between the
+// small screens and the tall phones.
+double detailPortraitShare(float winH) {
+  return (!layout::isSmall(winH) && !layout::isTall(winH)) ? 0.9 : 0.82;
+}
+// Between the corner buttons and the detail header, in pixels.
+float headerMargin(float winH) {
+  return (!layout::isSmall(winH) && !layout::isTall(winH)) ? 50.0f : 30.0f;
+}
 
 const char* const kHintJa = "\n人物の顔を\nタッチすると\n人物説明が\nご覧いただけます!　\n　\n　\n";
 const char* const kHintEn =
@@ -83,13 +147,13 @@ bool Zukan::init() {
   winSize_ = engine::Director::getInstance()->getWinSize();
   const float W = winSize_.width;
   const bool english = langFlag_ == 1;
-  nameFontSize_ = W * (english ? 40 : 50) / 768;
-  headerNameFontSize_ = W * (english ? 56 : 64) / 768;
-  sortFontSize_ = W * 48 / 768;
+  nameFontSize_ = layout::fontSize(W, english ? kFontListNameEn : kFontListNameJa);
+  headerNameFontSize_ = layout::fontSize(W, english ? kFontHeaderNameEn : kFontHeaderNameJa);
+  sortFontSize_ = layout::fontSize(W, kFontSort);
   textWrapRatio_ = 0.98f;
-  alertFontSize_ = W * 50 / 768;
-  popupFontSize_ = W * 47 / 768;
-  explainFontSize_ = static_cast<float>(static_cast<double>(W) * 34.0 / 768.0);
+  alertFontSize_ = layout::fontSize(W, kFontAlert);
+  popupFontSize_ = layout::fontSize(W, kFontPopup);
+  explainFontSize_ = layout::fontSize(W, kFontExplain);
 
   // The banner is shown and hidden at once: the list screen has none.
   NativeCodeAst::showAst();
@@ -261,18 +325,28 @@ void Zukan::MakeInitData() {
   winSize_ = engine::Director::getInstance()->getWinSize();
   const double W = winSize_.width;
   const float H = winSize_.height;
-  const double k = (H > 960 && H <= 2000) ? 0.9 : 0.82;
+  const double k = detailPortraitShare(H);
   detailPortrait_ = static_cast<int>(W * 0.25 * k);
   listPortrait_ = static_cast<int>((W * 0.25 * k) * 0.7);
-  D_RATIO = static_cast<float>(listPortrait_) / 100;
+  D_RATIO = static_cast<float>(listPortrait_) / kPortraitSize;
   detailPending_ = 0;
   savedOffsetX_ = 0;
   savedOffsetY_ = 0;
 }
 
+float Zukan::LeftCornerX() const {
+  const float b = static_cast<float>(cornerButton_);
+  return static_cast<float>(cornerButton_ / 2) + kCornerInset * b;
+}
+
+float Zukan::RightCornerX() const {
+  const float b = static_cast<float>(cornerButton_);
+  return winSize_.width - static_cast<float>(cornerButton_ / 2) - kCornerInset * b;
+}
+
 float Zukan::CornerMargin() const {
   const float b = static_cast<float>(cornerButton_);
-  return winSize_.height <= 2000 ? 0.2f * b : 0.1f * b;
+  return layout::isTall(winSize_.height) ? 0.1f * b : 0.2f * b;
 }
 
 void Zukan::MakeGui() {
@@ -284,11 +358,11 @@ void Zukan::MakeGui() {
   removeKept(background_);
   background_ = engine::Sprite::create(kBackground);
   background_->setPosition(W / 2, H / 2);
-  background_->setScale(W / 640);
-  addChild(background_, 0);
+  background_->setScale(W / kBackgroundWidth);
+  addChild(background_, kZBackground);
 
-  cornerButton_ = static_cast<int>(H > 2000 ? W / 9 : W * 0.125f);
-  cornerScale_ = static_cast<float>(cornerButton_) / 204;
+  cornerButton_ = layout::buttonBaseNarrowWhenTall(W, H);
+  cornerScale_ = static_cast<float>(cornerButton_) / kIconSize;
 
   MakeTitleBack();
   MakeSortGoju();
@@ -302,7 +376,7 @@ engine::ControlButton* Zukan::MakeCornerButton(const char* picture, float x, int
   image->setScale(cornerScale_);
   engine::ControlButton* button = engine::ControlButton::create(image);
   button->setZoomOnTouchDown(false);
-  button->setPreferredSize({204, 204});
+  button->setPreferredSize({kIconSize, kIconSize});
   button->setPosition(x, winSize_.height - static_cast<float>(cornerButton_ / 2) - CornerMargin());
   if (action) {
     button->addTargetWithActionForControlEvents(this, action, engine::kControlEventTouchDown);
@@ -312,9 +386,7 @@ engine::ControlButton* Zukan::MakeCornerButton(const char* picture, float x, int
 }
 
 void Zukan::MakeTitleBack() {
-  const float b = static_cast<float>(cornerButton_);
-  backButton_ = MakeCornerButton("QV_BTN_BK.png", static_cast<float>(cornerButton_ / 2) + 0.1f * b,
-                                 kTagBack, &Zukan::PushHuman);
+  backButton_ = MakeCornerButton("QV_BTN_BK.png", LeftCornerX(), kTagBack, &Zukan::PushHuman);
   listBackBusy_ = 0;
 }
 
@@ -332,14 +404,14 @@ engine::ControlButton* Zukan::MakeSortButton(const char* caption, float x, int t
   // Placed by the height the button has before its preferred size is set.
   button->setPosition(x, winSize_.height - 0.4f * button->getContentSize().height);
   button->setZoomOnTouchDown(false);
-  button->setPreferredSize({0.34f * W, 0.34f * W * 0.3f});
+  button->setPreferredSize({kSortWidth * W, kSortWidth * W * kSortAspect});
   addChild(button, tag, tag);
   return button;
 }
 
 void Zukan::MakeSortGoju() {
-  sortGojuButton_ = MakeSortButton(langFlag_ == 1 ? "Alphabet" : "五十音順", 0.32f * winSize_.width,
-                                   kTagSortGoju);
+  sortGojuButton_ = MakeSortButton(langFlag_ == 1 ? "Alphabet" : "五十音順",
+                                   kSortGojuX * winSize_.width, kTagSortGoju);
   sortGojuButton_->addHandler([this](engine::Ref*, unsigned) { SortGoju(); },
                               engine::kControlEventTouchDown);
   // Ahead of the list's portrait buttons, which pass under it.
@@ -347,17 +419,14 @@ void Zukan::MakeSortGoju() {
 }
 
 void Zukan::MakeSortJidai() {
-  sortJidaiButton_ =
-      MakeSortButton(langFlag_ == 1 ? "Age" : "時代順", 0.68f * winSize_.width, kTagSortJidai);
+  sortJidaiButton_ = MakeSortButton(langFlag_ == 1 ? "Age" : "時代順", kSortJidaiX * winSize_.width,
+                                    kTagSortJidai);
   sortJidaiButton_->addHandler([this](engine::Ref*, unsigned) { SortJidai(); },
                                engine::kControlEventTouchDown);
 }
 
 void Zukan::MakeInfoBTN() {
-  const float b = static_cast<float>(cornerButton_);
-  infoButton_ = MakeCornerButton("QV_BTN_123.png",
-                                 winSize_.width - static_cast<float>(cornerButton_ / 2) - 0.1f * b,
-                                 kTagInfo, nullptr);
+  infoButton_ = MakeCornerButton("QV_BTN_123.png", RightCornerX(), kTagInfo, nullptr);
   infoButton_->addHandler([this](engine::Ref*, unsigned) { DspInfo(); },
                           engine::kControlEventTouchDown);
 }
@@ -394,12 +463,12 @@ void Zukan::BuildList(int readingDir, int birthYearDir, int kind, const HumanDAT
   const float H = winSize_.height;
   const float p = static_cast<float>(listPortrait_);
   const float L = static_cast<float>(static_cast<double>(W) * 0.94 * listWidthRatio_);
-  const float s = L / 180;
-  const float z = 30 * s;
+  const float s = L / kPlateWidth;
+  const float z = kPlateHeight * s;
   const float a = static_cast<float>(1.4 * z);
   const float r = static_cast<float>(1.7 * z);
   const float g = static_cast<float>(0.026 * H);
-  listBottom_ = 50.0f;
+  listBottom_ = kFirstRowBottom;
 
   for (int i = 0; i < kPersons; ++i) {
     const HumanDAT& rec = table[topIsFirst ? kLast - i : i];
@@ -414,14 +483,14 @@ void Zukan::BuildList(int readingDir, int birthYearDir, int kind, const HumanDAT
 
     engine::Sprite* plate = engine::Sprite::createFromAtlas(kPlateImage, kListAtlas);
     plate->setScaleX(1.2f * s);
-    plate->setScaleY(p / 100);
-    plate->setPosition(0.37f * W, c);
+    plate->setScaleY(p / kPortraitSize);
+    plate->setPosition(kListPlateX * W, c);
     namePlates_[i] = plate;
 
     engine::Label* name = engine::Label::create(rec.name, kFont, nameFontSize_);
     name->setColor(engine::Color3B::white());
     const engine::Size text = name->getContentSize();
-    name->setPosition(0.37f * W + (plate->getContentSize().width * s * 1.2f - text.width) / 2,
+    name->setPosition(kListPlateX * W + (plate->getContentSize().width * s * 1.2f - text.width) / 2,
                       y + (r - text.height) / 2);
     nameLabels_[i] = name;
 
@@ -430,9 +499,9 @@ void Zukan::BuildList(int readingDir, int birthYearDir, int kind, const HumanDAT
         unlocked ? roster::portraitFile(rec.number) : kPlateImage, kListAtlas);
     face->setScale(D_RATIO);
     engine::ControlButton* button = engine::ControlButton::create(face);
-    button->setPreferredSize({100, 100});
+    button->setPreferredSize({kPortraitSize, kPortraitSize});
     button->setZoomOnTouchDown(false);
-    button->setPosition(0.19f * W, c);
+    button->setPosition(kListPortraitX * W, c);
     if (unlocked) {
       button->addTargetWithActionForControlEvents(this, &Zukan::PushHuman,
                                                   engine::kControlEventTouchDown);
@@ -440,7 +509,7 @@ void Zukan::BuildList(int readingDir, int birthYearDir, int kind, const HumanDAT
       engine::Sprite* riddle = engine::Sprite::createFromAtlas(kRiddleImage, kListAtlas);
       riddle->setScale(D_RATIO);
       riddle->setAnchorPoint({0, 0});
-      button->addChild(riddle, 1);
+      button->addChild(riddle, kZRiddle);
       button->addTargetWithActionForControlEvents(this, &Zukan::PushNoHuman,
                                                   engine::kControlEventTouchDown);
     }
@@ -449,7 +518,7 @@ void Zukan::BuildList(int readingDir, int birthYearDir, int kind, const HumanDAT
 
   listView_ = engine::ScrollView::create({W, H - kListBottom});
   listView_->setPosition(0, kListBottom);
-  const float contentHeight = g + 112 * (a + g);
+  const float contentHeight = g + kListRows * (a + g);
   listView_->setContentSize({W, contentHeight});
   if (openAtTop_ == 1) {
     listView_->setContentOffset({0, (H - kListBottom) - contentHeight}, false);
@@ -458,10 +527,11 @@ void Zukan::BuildList(int readingDir, int birthYearDir, int kind, const HumanDAT
   }
 
   for (int i = 0; i < kPersons; ++i) {
-    listView_->addChild(rowBackgrounds_[i], 3);
-    listView_->addChild(namePlates_[i], 4);
-    listView_->addChild(nameLabels_[i], 5);
-    listView_->addChild(portraitButtons_[i], 4, table[topIsFirst ? kLast - i : i].number);
+    listView_->addChild(rowBackgrounds_[i], kZRow);
+    listView_->addChild(namePlates_[i], kZListPlate);
+    listView_->addChild(nameLabels_[i], kZListName);
+    listView_->addChild(portraitButtons_[i], kZListPortrait,
+                        table[topIsFirst ? kLast - i : i].number);
   }
   addChild(listView_);
 }
@@ -599,12 +669,7 @@ void Zukan::dsp_exp_human(int number) {
   const float H = winSize_.height;
   selectedName_ = GET_HUMAN_FROM_HIRA(number);
 
-  float bottom = 0.3f * H;
-  if (H <= 960) {
-    bottom = 0.32f * H;
-  } else if (H == 1024) {
-    bottom = 256;
-  }
+  const float bottom = layout::descriptionBottom(H);
   textView_ = engine::ScrollView::create({textWrapRatio_ * W, 0.4f * H});
   textView_->setPosition(0.01f * W, bottom);
 
@@ -621,7 +686,7 @@ void Zukan::dsp_exp_human(int number) {
   textView_->setContentSize(size);
   // The first line at the top of the view, however long the text.
   textView_->setContentOffset({0, 0.4f * H - size.height}, false);
-  textView_->addChild(text, 2);
+  textView_->addChild(text, kZExplain);
   addChild(textView_);
 }
 
@@ -633,47 +698,47 @@ void Zukan::DSP_HumanTitle(int number) {
   const float W = winSize_.width;
   const float H = winSize_.height;
   const float P = static_cast<float>(detailPortrait_);
-  const float R = H <= 960 ? P * 1.1f : P * 1.2f;
-  const float t = (H > 960 && H <= 2000) ? 50.0f : 30.0f;
+  const float R = layout::isSmall(H) ? P * 1.1f : P * 1.2f;  // the row around the portrait
+  const float t = headerMargin(H);
   const float y = H - static_cast<float>(cornerButton_) - R / 2 - t;
 
   engine::Sprite* row = engine::Sprite::create(kRowImage);
-  row->setScaleX(0.96f * W / 180);
-  row->setScaleY(R / 30);
+  row->setScaleX(0.96f * W / kPlateWidth);
+  row->setScaleY(R / kPlateHeight);
   row->setPosition(0.5f * W, y);
-  addChild(row, 0);
+  addChild(row, kZHeader);
   headerRow_ = row;
 
   engine::Sprite* plate = engine::Sprite::create(kPlateImage);
-  plate->setScaleX((0.94f * W / 180) * 1.2f);
-  plate->setScaleY(P / 100);
-  plate->setPosition(0.626f * W, y);
-  addChild(plate, 0);
+  plate->setScaleX((0.94f * W / kPlateWidth) * 1.2f);
+  plate->setScaleY(P / kPortraitSize);
+  plate->setPosition(kHeaderPlateX * W, y);
+  addChild(plate, kZHeader);
   headerPlate_ = plate;
 
   engine::Sprite* backing = engine::Sprite::create(kPlateImage);
-  backing->setScale(P / 100);
-  backing->setPosition(0.17f * W, y);
-  addChild(backing, 0);
+  backing->setScale(P / kPortraitSize);
+  backing->setPosition(kHeaderPortraitX * W, y);
+  addChild(backing, kZHeader);
   headerBacking_ = backing;
 
   engine::Sprite* portrait = engine::Sprite::create(roster::portraitFile(number));
-  portrait->setScale(P / 100);
-  portrait->setPosition(0.17f * W, y);
+  portrait->setScale(P / kPortraitSize);
+  portrait->setPosition(kHeaderPortraitX * W, y);
   portrait->setOpacity(0);
   portrait->runAction(engine::FadeIn::create(0.5f));
-  addChild(portrait, 0);
+  addChild(portrait, kZHeader);
   headerPortrait_ = portrait;
 
   engine::Label* name = engine::Label::create(RosterName(number - 1), kFont, headerNameFontSize_);
   name->setColor(engine::Color3B::white());
-  name->setPosition(0.63f * W, y);
+  name->setPosition(kHeaderNameX * W, y);
   name->setOpacity(0);
   name->runAction(engine::FadeIn::create(0.5f));
-  addChild(name, 0, kTagHeaderName);
+  addChild(name, kZHeader, kTagHeaderName);
   headerName_ = name;
 
-  Effect_Galaxy_point_human(0.17f * W, y);
+  Effect_Galaxy_point_human(kHeaderPortraitX * W, y);
 }
 
 void Zukan::Effect_Galaxy_point_human(float x, float y) {
@@ -684,8 +749,8 @@ void Zukan::Effect_Galaxy_point_human(float x, float y) {
   burst->setSpeed(400);
   burst->setDuration(0.4f);
   burst->setEmitterMode(engine::ParticleSystem::Mode::Radius);
-  burst->setStartRadius(10);
-  burst->setEndRadius(160);
+  burst->setStartRadius(kBurstStart);
+  burst->setEndRadius(kBurstEnd);
   burst->setRotatePerSecond(90);
   burst->setAutoRemoveOnFinish(true);
   addChild(burst);
@@ -701,15 +766,14 @@ engine::Action* turnForever() {
 }  // namespace
 
 void Zukan::MakeListBack() {
-  const float b = static_cast<float>(cornerButton_);
-  backButton_ = MakeCornerButton("QV_BTN_BK.png", static_cast<float>(cornerButton_ / 2) + 0.1f * b,
-                                 kTagBack, &Zukan::ListBack);
+  backButton_ = MakeCornerButton("QV_BTN_BK.png", LeftCornerX(), kTagBack, &Zukan::ListBack);
 }
 
 void Zukan::MakeOsuAPL() {
   const float b = static_cast<float>(cornerButton_);
-  osuAplButton_ = MakeCornerButton(langFlag_ == 1 ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png",
-                                   0.25f * winSize_.width + 0.3f * b, kTagOsuAPL, &Zukan::GoOsuAPL);
+  osuAplButton_ =
+      MakeCornerButton(langFlag_ == 1 ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png",
+                       0.25f * winSize_.width + kWallInset * b, kTagOsuAPL, &Zukan::GoOsuAPL);
   osuAplButton_->runAction(turnForever());
 }
 
@@ -717,15 +781,12 @@ void Zukan::MakeKyouGame() {
   const float b = static_cast<float>(cornerButton_);
   kyouGameButton_ =
       MakeCornerButton(langFlag_ == 1 ? "ZENMEN_GAME.png" : "ZENMEN_OMOSHIRO.png",
-                       0.75f * winSize_.width - 0.3f * b, kTagKyouGame, &Zukan::GoKyouGame);
+                       0.75f * winSize_.width - kWallInset * b, kTagKyouGame, &Zukan::GoKyouGame);
   kyouGameButton_->runAction(turnForever());
 }
 
 void Zukan::MakeTwitterBTN() {
-  const float b = static_cast<float>(cornerButton_);
-  twitterButton_ = MakeCornerButton(
-      "QV_BTN_TW.png", winSize_.width - static_cast<float>(cornerButton_ / 2) - 0.1f * b,
-      kTagTwitter, &Zukan::GoTweete);
+  twitterButton_ = MakeCornerButton("QV_BTN_TW.png", RightCornerX(), kTagTwitter, &Zukan::GoTweete);
 }
 
 void Zukan::MakeFacebookBTN() {

@@ -10,6 +10,8 @@
 
 #include "encyclopedia/HumanDAT.h"
 #include "engine/engine.h"
+#include "progress/Progress.h"
+#include "screens/FSAlertLayer.h"
 
 class HumanData;
 class HumanData_E;
@@ -19,8 +21,8 @@ extern float D_RATIO;
 
 class Zukan : public engine::Layer {
  public:
-  static constexpr int kPersons = 111;
-  static constexpr int kFlagKeys = 500;
+  static constexpr int kPersons = progress::kPersonCount;
+  static constexpr int kFlagKeys = progress::kUnlockKeyScan;
 
   // Tags (equal to the draw orders of the screen's buttons).
   static constexpr int kTagBack = 20000;
@@ -32,7 +34,7 @@ class Zukan : public engine::Layer {
   static constexpr int kTagInfo = 20009;
   static constexpr int kTagFacebook = 20010;
   static constexpr int kTagHeaderName = 10021;
-  static constexpr int kTagAlert = 100001;
+  static constexpr int kTagAlert = FSAlertLayer::kOrder;
 
   // List kinds: the order last built.
   enum ListKind { kHiraJun = 0, kHiraGya = 1, kJidaJun = 2, kJidaGya = 3 };
@@ -152,7 +154,11 @@ class Zukan : public engine::Layer {
                                           void (Zukan::*action)(engine::Ref*, unsigned));
   engine::ControlButton* MakeSortButton(const char* caption, float x, int tag);
   void ShowAlert(const char* text, float fontSize);
+  // The corner buttons' margin below the top edge, and their centres at the
+  // left and right edges.
   float CornerMargin() const;
+  float LeftCornerX() const;
+  float RightCornerX() const;
   const char* RosterName(int index) const;
   const char* RosterReading(int index) const;
   const char* RosterExplain(int index) const;

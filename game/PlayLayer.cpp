@@ -8,6 +8,8 @@
 #include <random>
 
 #include "game/EnemySprite.h"
+#include "layout/Pictures.h"
+#include "layout/Screen.h"
 #include "roster/Portrait.h"
 #include "screens/SaveNotice.h"
 #include "shell/bridge/NativeCodeAst.h"
@@ -68,23 +70,20 @@ constexpr int kZLoseScroll = 50011;
 constexpr int kZLoseCaptions = 50014;  // + caption number (1..5)
 
 // The pictures' own sizes in pixels, which the scales divide by.
-constexpr float kBackgroundWidth = 640.0f;  // the full-screen backgrounds and the lose scroll
-constexpr float kCountdownDigitSize = 200.0f;
-constexpr float kPortraitSize = 100.0f;      // portraits, the black square, the riddle cards
-constexpr float kCornerButtonSize = 204.0f;  // the stop button
-constexpr float kRoundButtonSize = 200.0f;   // other apps, share, the medals
-constexpr float kPlateWidth = 180.0f, kPlateHeight = 30.0f;  // btn057_10.png
-constexpr float kStampWoodSize = 300.0f;
-constexpr float kStampSealSize = 200.0f;
+constexpr float kBackgroundWidth = layout::kBackground.width;  // backgrounds, the lose scroll
+constexpr float kCountdownDigitSize = layout::kRound.width;
+constexpr float kPortraitSize = layout::kPortrait.width;  // portraits, black square, riddle cards
+constexpr float kCornerButtonSize = layout::kIconButton.width;  // the stop button
+constexpr float kMedalSize = layout::kRound.width;
+// Other apps and share scale by b / 200 like the round pictures, though they
+// are icon buttons of 204: they show a little over b.
+constexpr float kTopRowButtonUnit = layout::kRound.width;
+constexpr float kPlateWidth = layout::kPlate.width, kPlateHeight = layout::kPlate.height;
+constexpr float kStampWoodSize = layout::kStampWood.width;
+constexpr float kStampSealSize = layout::kRound.width;
 
-// The size classes, by window height: tall phones above 2000 px, small
-// screens up to 960 px, the rest (tablets, 1024 among them) in between.
-bool isTall(float winH) {
-  return winH > 2000.0f;
-}
-bool isSmall(float winH) {
-  return winH <= 960.0f;
-}
+using layout::isSmall;
+using layout::isTall;
 
 // The top row of buttons stands this many button sizes below the top edge
 // (beyond half a button).
@@ -222,11 +221,11 @@ void PlayLayer::Font_INITIALIZE() {
   result_ = 0;
   for (int& made : crossMade_) made = 0;
   penaltyLabelMade_ = 0;
-  nameFontSize_ = winW_ * (langFlag_ == 1 ? 26.0f : 32.0f) / 768.0f;
-  infoFontSize_ = winW_ * 50.0f / 768.0f;
-  descFontSize_ = winW_ * 34.0f / 768.0f;
-  timeFontSize_ = winW_ * 64.0f / 768.0f;
-  penaltyFontSize_ = winW_ * 46.0f / 768.0f;
+  nameFontSize_ = layout::fontSize(winW_, langFlag_ == 1 ? 26.0f : 32.0f);
+  infoFontSize_ = layout::fontSize(winW_, 50.0f);
+  descFontSize_ = layout::fontSize(winW_, 34.0f);
+  timeFontSize_ = layout::fontSize(winW_, 64.0f);
+  penaltyFontSize_ = layout::fontSize(winW_, 46.0f);
   SetClearTime();
 }
 
@@ -341,7 +340,7 @@ void PlayLayer::game_start() {
                       : static_cast<long>(time(nullptr)) ^ static_cast<long>(strongRandom()));
   gameActive_ = 1;
   remaining_ = kSlotCount;
-  buttonSize_ = isTall(winH_) ? static_cast<int>(winW_ / 9.0f) : static_cast<int>(winW_ * 0.125f);
+  buttonSize_ = layout::buttonBaseNarrowWhenTall(winW_, winH_);
 
   if (langFlag_ == 1) {
     rosterEn_ = std::make_unique<HumanData_E>();
@@ -440,7 +439,7 @@ void PlayLayer::MakeOsuAPL_NEO() {
   const int b = buttonSize_;
   EnemySprite* apps = EnemySprite::create(langFlag_ == 1 ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png");
   apps->SetBlockSize(b);
-  apps->setScale(static_cast<float>(b) / kRoundButtonSize);
+  apps->setScale(static_cast<float>(b) / kTopRowButtonUnit);
   apps->setPosition(static_cast<float>(b / 2) + static_cast<float>(b) * 3.0f, topRowY());
   apps->setOpacity(0);
   addChild(apps, 0, kTagOtherApps);
@@ -455,7 +454,7 @@ void PlayLayer::MakeTwitterBTN_NEO() {
   const int b = buttonSize_;
   EnemySprite* share = EnemySprite::create("QV_BTN_TW.png");
   share->SetBlockSize(b);
-  share->setScale(static_cast<float>(b) / kRoundButtonSize);
+  share->setScale(static_cast<float>(b) / kTopRowButtonUnit);
   share->setPosition(static_cast<float>(b / 2) + static_cast<float>(b) * 1.62f, topRowY());
   share->setOpacity(0);
   addChild(share, 0, kTagShare);
@@ -851,8 +850,8 @@ void PlayLayer::MakeMedal(int rank) {
   if (rank < 1 || rank > 3) return;
   const int b = buttonSize_;
   auto* medal = ControlButton::create(NineSliceSprite::create(format("MEDAL_%d.png", rank)));
-  medal->setScale(static_cast<float>(b) / kRoundButtonSize);
-  medal->setPreferredSize(Size(kRoundButtonSize, kRoundButtonSize));
+  medal->setScale(static_cast<float>(b) / kMedalSize);
+  medal->setPreferredSize(Size(kMedalSize, kMedalSize));
   medal->setZoomOnTouchDown(false);
   // In the top row, at the right edge.
   medal->setPosition(winW_ - static_cast<float>(b / 2), topRowY());
@@ -934,14 +933,7 @@ void PlayLayer::GoTweete() {
 void PlayLayer::dsp_exp_human(int personNumber) {
   unlockedName_ = rosterName(personNumber - 1);
 
-  // The description's bottom edge: a little higher on small screens, and a
-  // quarter up on the 1024 px tablets.
-  float y = winH_ * 0.3f;
-  if (isSmall(winH_)) {
-    y = winH_ * 0.32f;
-  } else if (winH_ == 1024.0f) {
-    y = 256.0f;
-  }
+  const float y = layout::descriptionBottom(winH_);
   ScrollView* view = ScrollView::create(Size(winW_ * 0.98f, winH_ * 0.4f));
   view->setPosition(winW_ * 0.01f, y);
   addChild(view, kZDescription);

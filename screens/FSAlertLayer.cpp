@@ -1,5 +1,7 @@
 #include "screens/FSAlertLayer.h"
 
+#include "layout/Pictures.h"
+
 namespace {
 
 constexpr int kTagMenu = 101;
@@ -10,6 +12,22 @@ constexpr int kTagFrame = 110;
 // Asked before every screen control (priority 0) and alongside menus; the
 // dialog's own menu registers after it and so is asked first.
 constexpr int kTouchPriority = -128;
+
+// --- layout by name ---
+
+// The screen behind the dialog is dimmed by black at this alpha (of 255).
+constexpr int kDimAlpha = 100;
+// The frame spans 96 % of the width; each button 30 %, which its 100 px
+// wide picture is scaled to.
+constexpr float kFrameWidth = 0.96f;
+constexpr float kButtonWidth = 0.3f;
+constexpr float kFramePictureWidth = layout::kDialogFrame.width;
+constexpr float kButtonPictureWidth = layout::kSmallButton.width;
+// The buttons' row, as a fraction of the height below the middle.
+constexpr float kButtonRowDrop = 0.2f;
+// The share buttons' centres, in button widths from the side edges: they
+// reach 4 % of their width past the edges.
+constexpr float kShareInset = 0.46f;
 
 int tagOf(engine::Ref* item) {
   auto* node = dynamic_cast<engine::Node*>(item);
@@ -45,7 +63,7 @@ FSAlertLayer* FSAlertLayer::create(const char* text, float fontSize, int style, 
 FSAlertLayer::~FSAlertLayer() = default;
 
 bool FSAlertLayer::init() {
-  if (!initWithColor(engine::Color4B(0, 0, 0, 100))) return false;
+  if (!initWithColor(engine::Color4B(0, 0, 0, kDimAlpha))) return false;
 
   // Registered when the dialog enters the scene (before its children, so the
   // menu is asked first) and dropped when it leaves.
@@ -56,7 +74,7 @@ bool FSAlertLayer::init() {
   const engine::Size vs = engine::Director::getInstance()->getWinSize();
   engine::Sprite* frame = engine::Sprite::create("MordalFrame.png");
   frame->setPosition(vs.width / 2, vs.height / 2);
-  frame->setScale(vs.width * 0.96f / 320);
+  frame->setScale(vs.width * kFrameWidth / kFramePictureWidth);
   addChild(frame, 0, kTagFrame);
   return true;
 }
@@ -75,9 +93,11 @@ void FSAlertLayer::setStyle(const char* text, float fontSize, int style, engine:
   label->setPosition(vs.width / 2, vs.height / 2);
   addChild(label);
 
-  const float f = vs.width * 0.3f;
-  const float scale = f / 100;
-  const float y = static_cast<float>(static_cast<int>(vs.height * 0.5f - vs.height * 0.2f));
+  const float f = vs.width * kButtonWidth;
+  const float scale = f / kButtonPictureWidth;
+  // In whole pixels.
+  const float y =
+      static_cast<float>(static_cast<int>(vs.height * 0.5f - vs.height * kButtonRowDrop));
 
   engine::MenuItemImage* ok = engine::MenuItemImage::create("QV_BTN_OK.png", "QV_BTN_OK.png", this,
                                                             &FSAlertLayer::menuAlertOK);
@@ -102,13 +122,13 @@ void FSAlertLayer::setStyle(const char* text, float fontSize, int style, engine:
     engine::MenuItemImage* shortMessage = engine::MenuItemImage::create(
         "QV_BTN_TW_50.png", "QV_BTN_TW_50.png", this, &FSAlertLayer::menuAlertClose);
     shortMessage->setScale(scale);
-    shortMessage->setPosition(vs.width - f * 0.46f, y);
+    shortMessage->setPosition(vs.width - f * kShareInset, y);
     menu->addChild(shortMessage, 0, kTagSecond);
 
     engine::MenuItemImage* social = engine::MenuItemImage::create(
         "QV_BTN_FB_50.png", "QV_BTN_FB_50.png", this, &FSAlertLayer::menuAlertOther);
     social->setScale(scale);
-    social->setPosition(f * 0.46f, y);
+    social->setPosition(f * kShareInset, y);
     menu->addChild(social, 0, kTagThird);
   }
 }

@@ -7,6 +7,9 @@
 
 class FSAlertLayer : public engine::LayerColor {
  public:
+  // Every screen adds its dialogs at this draw order, above everything else.
+  static constexpr int kOrder = 100001;
+
   static FSAlertLayer* create();
   static FSAlertLayer* create(const char* text, float fontSize, int style, engine::Ref* target,
                               engine::SEL_NodeHandler okAction);

@@ -1,14 +1,29 @@
 #include "screens/HelpLayer.h"
 
+#include "layout/Pictures.h"
 #include "progress/Progress.h"
 #include "shell/bridge/NativeCodeAst.h"
 
 namespace {
 
+// --- layout by name ---
+
+// Draw orders, equal to the tags: the page's pictures over the touch area.
 constexpr int kOrderButton = 0;
 constexpr int kOrderIllustration = 3;
 constexpr int kOrderCaption = 4;
 constexpr int kOrderHelpPage = 5;
+
+// The pictures' own sizes, which the scales divide by: the page's pictures
+// are all 500 wide and shown as wide as the screen.
+constexpr float kBackgroundWidth = layout::kBackground.width;
+constexpr float kPageWidth = layout::kHelpPanel.width;
+// The touch area covers the backgrounds' 640 x 1136 design.
+constexpr engine::Size kDesign(layout::kBackground.width, layout::kDesignHeight);
+
+// The illustration comes in from 0.6 H; the page grows from a tenth of its size.
+constexpr float kIllustrationStartY = 0.6f;
+constexpr float kPageStartScale = 0.1f;
 
 }  // namespace
 
@@ -35,7 +50,8 @@ bool HelpLayer::init() {
 }
 
 void HelpLayer::makeInitGui() {
-  const float s = width_ / 500;
+  const float s = width_ / kPageWidth;
+  // The caption's centre: the illustration ends under it, above the page.
   float yC = height_ * 0.5f + width_ * 0.5f + s * 150 * 0.46f;
   float pageY = height_ / 2;
   const bool en = langFlag_ == 1;
@@ -45,13 +61,13 @@ void HelpLayer::makeInitGui() {
   // area. Scaled to the width: on a screen taller than 1136 x W / 640 the
   // strip at the top is not part of the button, and touches there do nothing.
   backdrop_ = engine::Sprite::create("or5.png");
-  backdrop_->setScale(width_ / 640);
+  backdrop_->setScale(width_ / kBackgroundWidth);
   backdrop_->setPosition(width_ / 2, height_ / 2);
   addChild(backdrop_, kOrderButton);
   engine::NineSliceSprite* picture = engine::NineSliceSprite::create("TOUMEI_200.png");
-  picture->setScale(width_ / 640);
+  picture->setScale(width_ / kBackgroundWidth);
   fullScreenButton_ = engine::ControlButton::create(picture);
-  fullScreenButton_->setPreferredSize({640, 1136});
+  fullScreenButton_->setPreferredSize(kDesign);
   fullScreenButton_->setAnchorPoint({0.f, 0.f});
   fullScreenButton_->setPosition(0, 0);
   fullScreenButton_->setZoomOnTouchDown(false);
@@ -69,7 +85,7 @@ void HelpLayer::makeInitGui() {
     yC -= panelTop - height_;
     pageY -= panelTop - height_;
   }
-  illustration_->setPosition(width_ / 2, height_ * 0.6f);
+  illustration_->setPosition(width_ / 2, height_ * kIllustrationStartY);
   addChild(illustration_, kOrderIllustration, kOrderIllustration);
   illustration_->runAction(engine::Sequence::create(
       {engine::DelayTime::create(0.4f), engine::MoveTo::create(0.3f, {width_ / 2, yC})}));
@@ -83,7 +99,7 @@ void HelpLayer::makeInitGui() {
       {engine::DelayTime::create(0.8f), engine::FadeTo::create(0.3f, 255)}));
 
   helpPage_ = engine::Sprite::create(en ? "help_text_en.png" : "help_text_ja.png");
-  helpPage_->setScale(s * 0.1f);
+  helpPage_->setScale(s * kPageStartScale);
   helpPage_->setPosition(width_ / 2, pageY);
   addChild(helpPage_, kOrderHelpPage, kOrderHelpPage);
   helpPage_->runAction(engine::ScaleTo::create(0.3f, s));

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "layout/Pictures.h"
+#include "layout/Screen.h"
 #include "progress/Progress.h"
+#include "screens/ScreenLayout.h"
 
 namespace {
 
@@ -23,7 +26,13 @@ const engine::Color3B kWhite = engine::Color3B::white();
 const engine::Color3B kDim(190, 196, 214);
 
 // The dialog frame's border in picture pixels, kept whole at every size.
-const engine::Rect kFrameInsets(40, 40, 240, 320);
+constexpr int kFrameBorder = 40;
+const engine::Rect kFrameInsets(kFrameBorder, kFrameBorder,
+                                layout::kDialogFrame.width - 2 * kFrameBorder,
+                                layout::kDialogFrame.height - 2 * kFrameBorder);
+
+constexpr float kFontTitle = 52;                              // for a 768 px wide screen
+constexpr float kIconButtonSize = layout::kIconButton.width;  // the back button
 
 }  // namespace
 
@@ -58,7 +67,8 @@ bool RankingLayer::initWithBoard(const ranking::Board& board) {
   setKeypadEnabled(true);
 
   // The settings screen's backdrop: the same pictures, covering any shape.
-  const float cover = std::max(width_ / 640, height_ / 1136);
+  const float cover = std::max(width_ / static_cast<float>(layout::kBackground.width),
+                               height_ / static_cast<float>(layout::kDesignHeight));
   for (const char* file : {"Black_BG.png", "or5.png"}) {
     engine::Sprite* backdrop = engine::Sprite::create(file);
     backdrop->setScale(cover);
@@ -67,10 +77,10 @@ bool RankingLayer::initWithBoard(const ranking::Board& board) {
   }
 
   MakeBackBTN();
-  const float b = static_cast<float>(static_cast<int>(width_ * 0.125f));
+  const float b = static_cast<float>(layout::buttonBase(width_));
   const float titleY = backButton_->getPosition().y;
-  addLabel(english_ ? "Ranking" : "ランキング", width_ * 52 / 768, width_ / 2, titleY, 0.5f, kWhite,
-           kOrderText);
+  addLabel(english_ ? "Ranking" : "ランキング", layout::fontSize(width_, kFontTitle), width_ / 2,
+           titleY, 0.5f, kWhite, kOrderText);
 
   // Everything below the title: two panels, the gap between them and the
   // completion line, in rows that fit both the width and the height.
@@ -107,23 +117,14 @@ engine::Label* RankingLayer::addLabel(const std::string& text, float size, float
 }
 
 void RankingLayer::MakeBackBTN() {
-  const int b = static_cast<int>(width_ * 0.125f);
-  // As on the settings screen: the corner button sits a little lower on
-  // taller screens.
-  float k = 0.3f;
-  if (height_ > 2000) {
-    k = 0.2f;
-  } else if (height_ <= 960) {
-    k = 0.08f;
-  }
+  const int b = layout::buttonBase(width_);
+  // As on the settings screen.
   engine::NineSliceSprite* picture = engine::NineSliceSprite::create("QV_BTN_BK.png");
-  picture->setScale(static_cast<float>(b) / 204);
+  picture->setScale(static_cast<float>(b) / kIconButtonSize);
   backButton_ = engine::ControlButton::create(picture);
-  backButton_->setPreferredSize({204, 204});
+  backButton_->setPreferredSize({kIconButtonSize, kIconButtonSize});
   backButton_->setZoomOnTouchDown(false);
-  const float fb = static_cast<float>(b);
-  backButton_->setPosition(static_cast<float>(b / 2) + 0.2f * fb,
-                           height_ - static_cast<float>(b / 2) - k * fb);
+  backButton_->setPosition(screens::backButtonCentre(b, height_));
   backButton_->addTargetWithActionForControlEvents(this, &RankingLayer::BackTitle,
                                                    engine::kControlEventTouchUpInside);
   addChild(backButton_, kOrderBack, kOrderBack);

@@ -3,11 +3,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "layout/Screen.h"
 #include "screens/FSAlertLayer.h"
 
 namespace {
 
-constexpr int kAlertOrder = 100001;
+constexpr float kFontNotice = 36;  // for a 768 px wide screen: small, a path may be long
 // The dialog's label does not wrap: a path is cut into lines this long.
 constexpr std::size_t kPathLine = 26;
 
@@ -109,6 +110,7 @@ void SaveNotice::show(engine::Node* parent, const std::string& text, engine::Ref
                       engine::SEL_NodeHandler okAction) {
   if (!parent) return;
   const float width = engine::Director::getInstance()->getWinSize().width;
-  FSAlertLayer* alert = FSAlertLayer::create(text.c_str(), width * 36 / 768, 0, target, okAction);
-  if (alert) parent->addChild(alert, kAlertOrder, kAlertOrder);
+  FSAlertLayer* alert =
+      FSAlertLayer::create(text.c_str(), layout::fontSize(width, kFontNotice), 0, target, okAction);
+  if (alert) parent->addChild(alert, FSAlertLayer::kOrder, FSAlertLayer::kOrder);
 }

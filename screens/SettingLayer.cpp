@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "layout/Pictures.h"
+#include "layout/Screen.h"
 #include "progress/Progress.h"
 #include "screens/FSAlertLayer.h"
 #include "screens/SaveNotice.h"
+#include "screens/ScreenLayout.h"
 #include "shell/bridge/NativeCodeAst.h"
 #include "shell/bridge/NetLauncher.h"
 #include "shell/bridge/ShareText.h"
@@ -14,9 +17,12 @@
 namespace {
 
 constexpr float kVersion = 1.6f;
-constexpr int kAlertOrder = 100001;
 constexpr float kTurn = 2.5f;  // one quarter turn of the icon
 
+// --- layout by name ---
+
+// Draw orders, equal to the tags; the icon and its sparkle stand above the
+// buttons, the dialogs above everything.
 constexpr int kOrderBackdrop = 0;
 constexpr int kOrderOverlay = 1;
 constexpr int kOrderReset = 7;
@@ -30,6 +36,42 @@ constexpr int kOrderSparkle = 40004;
 constexpr int kOrderIconFront = 40005;
 constexpr int kOrderIconBack = 40006;
 constexpr int kOrderVersion = 40007;
+constexpr int kOrderDialog = FSAlertLayer::kOrder;
+
+// Font sizes for a 768 px wide screen.
+constexpr float kFontButtons = 40;  // the buttons' captions and the version
+constexpr float kFontDialog = 44;
+
+// The pictures' own sizes, which the scales divide by.
+constexpr float kBackgroundWidth = layout::kBackground.width;
+constexpr float kIconButtonSize = layout::kIconButton.width;  // the back button
+constexpr float kRoundSize = layout::kRound.width;  // the icon, its touch area, the publisher's
+constexpr engine::Size kLabelledButton(layout::kLabelledButton.width,
+                                       layout::kLabelledButton.height);
+
+// Places and sizes as fractions of the screen: the labelled buttons' top
+// edges (of H) and width (of W), the publisher buttons' size and the centres
+// of the two side ones (of W).
+constexpr float kReviewTop = 0.36f;
+constexpr float kResetTop = 0.24f;
+constexpr float kLabelledWidth = 0.6f;
+constexpr float kPublisherSize = 0.3f;
+constexpr float kPublisherLeftX = 0.175f;
+constexpr float kPublisherRightX = 0.825f;
+// The version stands this far under the icon, in pixels.
+constexpr float kVersionGap = 30;
+
+// Between the top edge and the store button over the icon, in pixels.
+float storeButtonMargin(float winH) {
+  if (layout::isTall(winH)) return 100;
+  if (layout::isSmall(winH)) return 120;
+  return 150;
+}
+
+// How far the sparkle around the icon reaches, in pixels.
+float sparkleRadius(float winH) {
+  return layout::isTall(winH) ? 300 : 150;
+}
 
 const char* const kConfirmJa =
     "図鑑データを削除します。\n図鑑データを消すとレベルに\n応じたミッションを最初から\n行うことに"
@@ -75,7 +117,7 @@ bool SettingLayer::init() {
   const engine::Size win = engine::Director::getInstance()->getWinSize();
   width_ = win.width;
   height_ = win.height;
-  fontSize_ = width_ * 40 / 768;
+  fontSize_ = layout::fontSize(width_, kFontButtons);
   leavingFlag_ = 0;
 
   makeInitGui();
@@ -95,25 +137,27 @@ engine::ControlButton* SettingLayer::publisherButton(int n) const {
 }
 
 float SettingLayer::publisherRowTop() const {
+  // Half a publisher button above the screen's middle.
   return height_ / 2 + width_ * 0.15f;
 }
 
 float SettingLayer::iconCentreY() const {
   const float a = iconSize();
+  // A quarter of the icon (0.24) below the top edge.
   return height_ - a / 2 - a * 0.24f;
 }
 
 void SettingLayer::makeInitGui() {
-  buttonBase_ = static_cast<int>(width_ * 0.125f);
+  buttonBase_ = layout::buttonBase(width_);
   langFlag_ = store_->getIntegerForKey(progress::kLangKey, 0);
 
   engine::Sprite* backdrop = engine::Sprite::create("Black_BG.png");
-  backdrop->setScale(width_ / 640);
+  backdrop->setScale(width_ / kBackgroundWidth);
   backdrop->setPosition(width_ / 2, height_ / 2);
   addChild(backdrop, kOrderBackdrop, kOrderBackdrop);
 
   pulsingOverlay_ = engine::Sprite::create("or5.png");
-  pulsingOverlay_->setScale(width_ / 640);
+  pulsingOverlay_->setScale(width_ / kBackgroundWidth);
   pulsingOverlay_->setPosition(width_ / 2, height_ / 2);
   pulsingOverlay_->setOpacity(80);
   addChild(pulsingOverlay_, kOrderOverlay, kOrderOverlay);
@@ -123,19 +167,11 @@ void SettingLayer::makeInitGui() {
 
 void SettingLayer::MakeBackTitle() {
   const int b = buttonBase_;
-  float k = 0.3f;
-  if (height_ > 2000) {
-    k = 0.2f;
-  } else if (height_ <= 960) {
-    k = 0.08f;
-  }
-  backButton_ =
-      engine::ControlButton::create(pictureOf("QV_BTN_BK.png", static_cast<float>(b) / 204));
-  backButton_->setPreferredSize({204, 204});
+  backButton_ = engine::ControlButton::create(
+      pictureOf("QV_BTN_BK.png", static_cast<float>(b) / kIconButtonSize));
+  backButton_->setPreferredSize({kIconButtonSize, kIconButtonSize});
   backButton_->setZoomOnTouchDown(false);
-  const float base = static_cast<float>(b);
-  backButton_->setPosition(static_cast<float>(b / 2) + 0.2f * base,
-                           height_ - static_cast<float>(b / 2) - k * base);
+  backButton_->setPosition(screens::backButtonCentre(b, height_));
   // Touch-down: the leaving flag keeps a quick second touch from popping twice.
   backButton_->addTargetWithActionForControlEvents(this, &SettingLayer::BackTitle,
                                                    engine::kControlEventTouchDown);
@@ -144,14 +180,9 @@ void SettingLayer::MakeBackTitle() {
 
 void SettingLayer::MakeTitleIconBTN() {
   const float a = iconSize();
-  float m = 150;
-  if (height_ > 2000) {
-    m = 100;
-  } else if (height_ <= 960) {
-    m = 120;
-  }
-  storeButton_ = engine::ControlButton::create(pictureOf("TOUMEI_200.png", a / 200));
-  storeButton_->setPreferredSize({200, 200});
+  const float m = storeButtonMargin(height_);
+  storeButton_ = engine::ControlButton::create(pictureOf("TOUMEI_200.png", a / kRoundSize));
+  storeButton_->setPreferredSize({kRoundSize, kRoundSize});
   storeButton_->setAnchorPoint({0.5f, 0.5f});
   storeButton_->setZoomOnTouchDown(false);
   // On a screen wider than the phones' (a 3:4 tablet) the touch area would
@@ -167,7 +198,7 @@ engine::ControlButton* SettingLayer::makeLabelledButton(const char* caption, con
                                                         const engine::Color3B& captionColour) {
   // The pictures are scaled, not the button: the caption keeps its font size
   // on screen while the button covers 0.6W x 0.12W.
-  const float scale = width_ * 0.6f / 180;
+  const float scale = width_ * kLabelledWidth / kLabelledButton.width;
   engine::NineSliceSprite* normal = engine::NineSliceSprite::create(background);
   normal->setScale(scale);
   engine::NineSliceSprite* pressed = engine::NineSliceSprite::create(highlighted);
@@ -177,7 +208,7 @@ engine::ControlButton* SettingLayer::makeLabelledButton(const char* caption, con
   button->setBackgroundSpriteForState(pressed, engine::ControlState::Highlighted);
   button->setTitleColorForState(captionColour, engine::ControlState::Normal);
   button->setTitleColorForState(engine::Color3B::white(), engine::ControlState::Highlighted);
-  button->setPreferredSize({180, 36});
+  button->setPreferredSize(kLabelledButton);
   button->setAnchorPoint({0.5f, 1.f});
   button->setZoomOnTouchDown(false);
   return button;
@@ -186,7 +217,7 @@ engine::ControlButton* SettingLayer::makeLabelledButton(const char* caption, con
 void SettingLayer::MakeInitGameBTN() {
   resetButton_ = makeLabelledButton(langFlag_ == 1 ? "Init Game Data" : "ゲームデータ初期化",
                                     "btn052_01.png", "btn052_08.png", engine::Color3B::white());
-  resetButton_->setPosition(width_ / 2, height_ * 0.24f);
+  resetButton_->setPosition(width_ / 2, height_ * kResetTop);
   resetButton_->addTargetWithActionForControlEvents(this, &SettingLayer::DSP_INIT,
                                                     engine::kControlEventTouchUpInside);
   addChild(resetButton_, kOrderReset, kOrderReset);
@@ -195,7 +226,7 @@ void SettingLayer::MakeInitGameBTN() {
 void SettingLayer::MakeLangChangeBTN() {
   reviewButton_ = makeLabelledButton(langFlag_ == 1 ? "Review" : "レビューする", "btn052_03.png",
                                      "btn052_03_PUSH.png", engine::Color3B::black());
-  reviewButton_->setPosition(width_ / 2, height_ * 0.36f);
+  reviewButton_->setPosition(width_ / 2, height_ * kReviewTop);
   reviewButton_->addTargetWithActionForControlEvents(this, &SettingLayer::GO_REVIEW,
                                                      engine::kControlEventTouchUpInside);
   addChild(reviewButton_, kOrderReview, kOrderReview);
@@ -207,12 +238,12 @@ void SettingLayer::ICON_3D_ROTATE() {
   const bool en = langFlag_ == 1;
 
   iconBack_ = engine::Sprite::create(en ? "RUFERA_MARU_EN_0.png" : "RUFERA_MARU_0.png");
-  iconBack_->setScale(a / 200);
+  iconBack_->setScale(a / kRoundSize);
   iconBack_->setPosition(width_ / 2, yI);
   addChild(iconBack_, kOrderIconBack, kOrderIconBack);
 
   iconFront_ = engine::Sprite::create(en ? "RUFERA_MARU_EN_1.png" : "RUFERA_MARU_1.png");
-  iconFront_->setScale(a / 200);
+  iconFront_->setScale(a / kRoundSize);
   iconFront_->setPosition(width_ / 2, yI);
   iconFront_->setVisible(false);
   addChild(iconFront_, kOrderIconFront, kOrderIconFront);
@@ -223,7 +254,7 @@ void SettingLayer::ICON_3D_ROTATE() {
   label->setColor(engine::Color3B::white());
   // Under the icon; on a screen wider than the phones' that would be behind
   // the publisher buttons, so it stays just above their row.
-  label->setPosition(width_ / 2, std::max(yI - a / 2 - 30,
+  label->setPosition(width_ / 2, std::max(yI - a / 2 - kVersionGap,
                                           publisherRowTop() + label->getContentSize().height / 2));
   addChild(label, kOrderVersion, kOrderVersion);
 
@@ -247,7 +278,7 @@ void SettingLayer::Effect_Gara() {
   sparkle_->setDuration(engine::ParticleSystem::kDurationInfinity);
   sparkle_->setEmitterMode(engine::ParticleSystem::Mode::Radius);
   sparkle_->setStartRadius(10);
-  sparkle_->setEndRadius(height_ > 2000 ? 300 : 150);
+  sparkle_->setEndRadius(sparkleRadius(height_));
   sparkle_->setRotatePerSecond(90);
   sparkle_->setPosition(width_ / 2, iconCentreY());
   addChild(sparkle_, kOrderSparkle, kOrderSparkle);
@@ -255,8 +286,8 @@ void SettingLayer::Effect_Gara() {
 
 engine::ControlButton* SettingLayer::makePublisherButton(const char* picture, float x) {
   engine::ControlButton* button =
-      engine::ControlButton::create(pictureOf(picture, width_ * 0.3f / 200));
-  button->setPreferredSize({200, 200});
+      engine::ControlButton::create(pictureOf(picture, width_ * kPublisherSize / kRoundSize));
+  button->setPreferredSize({kRoundSize, kRoundSize});
   button->setAnchorPoint({0.5f, 0.5f});
   button->setZoomOnTouchDown(false);
   button->setPosition(x, height_ / 2);
@@ -272,7 +303,8 @@ void SettingLayer::MakePublisherBTN1() {
 }
 
 void SettingLayer::MakePublisherBTN2() {
-  engine::ControlButton* button = makePublisherButton("QV_BTN_FACEBOOK.png", width_ * 0.175f);
+  engine::ControlButton* button =
+      makePublisherButton("QV_BTN_FACEBOOK.png", width_ * kPublisherLeftX);
   button->addTargetWithActionForControlEvents(this, &SettingLayer::OpenPublisherSocialPage,
                                               engine::kControlEventTouchUpInside);
   addChild(button, kOrderPublisher2, kOrderPublisher2);
@@ -280,7 +312,8 @@ void SettingLayer::MakePublisherBTN2() {
 }
 
 void SettingLayer::MakePublisherBTN3() {
-  engine::ControlButton* button = makePublisherButton("PUBLISHER_WEB.png", width_ * 0.825f);
+  engine::ControlButton* button =
+      makePublisherButton("PUBLISHER_WEB.png", width_ * kPublisherRightX);
   button->addTargetWithActionForControlEvents(this, &SettingLayer::OpenPublisherSite,
                                               engine::kControlEventTouchUpInside);
   addChild(button, kOrderPublisher3, kOrderPublisher3);
@@ -306,9 +339,9 @@ void SettingLayer::openPage(const char* address) {
 
 void SettingLayer::showDialog(const char* text, engine::SEL_NodeHandler okAction,
                               engine::SEL_NodeHandler secondAction) {
-  FSAlertLayer* alert =
-      FSAlertLayer::create(text, width_ * 44 / 768, 0, this, okAction, secondAction);
-  if (alert) addChild(alert, kAlertOrder, kAlertOrder);
+  FSAlertLayer* alert = FSAlertLayer::create(text, layout::fontSize(width_, kFontDialog), 0, this,
+                                             okAction, secondAction);
+  if (alert) addChild(alert, kOrderDialog, kOrderDialog);
 }
 
 void SettingLayer::BackTitle(engine::Ref*, unsigned) {

@@ -6,6 +6,8 @@
 
 #include "encyclopedia/Zukan.h"
 #include "game/PlayLayer.h"
+#include "layout/Pictures.h"
+#include "layout/Screen.h"
 #include "progress/Progress.h"
 #include "roster/Portrait.h"
 #include "screens/FSAlertLayer.h"
@@ -29,6 +31,72 @@ const char* const kChime = "one01.mp3";
 // The end step's fade-in of the held-back buttons, stopped when they are
 // hidden again so a leave during the fade keeps them hidden.
 constexpr int kRevealActionTag = 0x5e1;
+
+// --- layout by name ---
+
+// Font sizes for a 768 px wide screen.
+constexpr float kFontLabels = 46;  // the labelled buttons
+constexpr float kFontStatus = 47;  // the status popup
+
+// The pictures' own sizes, which the scales divide by.
+constexpr float kBackgroundWidth = layout::kBackground.width;  // background, veil, logo
+constexpr float kDesignHeight = layout::kDesignHeight;
+constexpr float kIconSize = layout::kIconButton.width;
+constexpr float kRoundSize = layout::kRound.width;  // the promotions and the badge
+constexpr float kPortraitWidth = layout::kTitlePortrait.width;
+constexpr engine::Size kLabelledButton(layout::kLabelledButton.width,
+                                       layout::kLabelledButton.height);
+// The subtitle is drawn at W / 1500: its 1100 px picture at 0.73 W.
+constexpr float kSubtitleUnit = 1500;
+
+// The button base size b; in the title it keeps its fraction of a pixel.
+float buttonBase(float winW) {
+  return winW * 0.125f;
+}
+// The icon row leaves this much room for the top banner, in pixels.
+constexpr float kBannerRoom = 100;
+// Centres of the icon row in b: from the left edge for sound, ranking and
+// more games, from the right edge for settings and help.
+constexpr float kIconColumn1 = 0.7f;
+constexpr float kIconColumn2 = 1.9f;
+constexpr float kIconColumn3 = 3.1f;
+
+// The labelled buttons are half the width; their top edges, as fractions of H.
+constexpr float kLabelledWidth = 0.5f;
+constexpr float kNormalTop = 0.35f;
+constexpr float kExpertTop = 0.275f;
+constexpr float kZukanTop = 0.2f;
+
+// The buttons beside the portrait, in b and fractions of the screen: the
+// promotions low on both sides, the recommendations above the left one and
+// the badge above the right one.
+constexpr float kPromotionScale = 1.3f;
+constexpr float kBadgeScale = 1.5f;
+constexpr float kPulseScale = 1.3f;  // the recommendations button's pulse
+constexpr float kSideLeftX = 0.1f, kSideRightX = 0.9f;
+constexpr float kSideLowY = 0.24f, kSideHighY = 0.4f;
+
+// The logo and the subtitle at rest (before TitleDrop), as fractions of the
+// screen; the subtitle stands 0.49 b under the icon row on the 540 x 960 phone.
+constexpr float kLogoY = 0.72f;
+constexpr float kSubtitleX = 0.58f, kSubtitleY = 0.826f;
+constexpr float kSubtitleUnderRow = 0.49f;
+
+// The portrait is 1.25 W wide at rest; it starts at half that, a tenth of
+// the height below the screen.
+constexpr float kPortraitWidthShare = 1.25f;
+constexpr float kPortraitStartBelow = 10;
+
+// The dark veil's opacity while the intro runs and after a stop.
+constexpr int kVeilOpacity = 220;
+
+// The burst at the portrait when the intro ends, in fractions of the screen.
+constexpr float kBurstX = 0.4f, kBurstY = 0.62f, kBurstReach = 0.15f;
+
+// Draw orders without a tag: the background under the veil, the burst with
+// the subtitle.
+constexpr int kZBackground = 0;
+constexpr int kZBurst = TopMenu::kTagSubtitle;
 }  // namespace
 
 Scene* TopMenu::scene() {
@@ -64,11 +132,11 @@ bool TopMenu::init() {
   Size win = Director::getInstance()->getWinSize();
   W = win.width;
   H = win.height;
-  labelFontSize_ = W * 46 / 768;
-  statusFontSize_ = W * 47 / 768;
+  labelFontSize_ = layout::fontSize(W, kFontLabels);
+  statusFontSize_ = layout::fontSize(W, kFontStatus);
   START_BUSY_FLG = 0;
   ZUKAN_BUSY_FLG = 0;
-  b_ = W * 0.125f;
+  b_ = buttonBase(W);
   store_ = SettingsStore::getInstance();
 
   MAKE_READ_USERDEFAULT_DATA();
@@ -95,35 +163,37 @@ bool TopMenu::init() {
   Sprite* background = Sprite::create(kTitleBackground);
   background->setAnchorPoint({0, 0});
   background->setPosition(0, 0);
-  background->setScale(W / 640);
-  addChild(background, 0);
+  background->setScale(W / kBackgroundWidth);
+  addChild(background, kZBackground);
 
   NineSliceSprite* veilPicture = NineSliceSprite::create("Black_BG.png");
-  veilPicture->setScale(W / 640);
+  veilPicture->setScale(W / kBackgroundWidth);
   veil_ = ControlButton::create(veilPicture);
   // As tall as the background shows: on phones longer than 9:16 the veil
   // darkens the sky above the 1136-unit design too.
-  veil_->setPreferredSize(Size(640, std::max(1136.f, H * 640 / W)));
+  veil_->setPreferredSize(
+      Size(kBackgroundWidth, std::max(kDesignHeight, H * kBackgroundWidth / W)));
   veil_->setZoomOnTouchDown(false);
   veil_->setAnchorPoint({0, 0});
   veil_->setPosition(0, 0);
   veil_->addTargetWithActionForControlEvents(this, &TopMenu::DSPWink, kControlEventTouchUpInside);
-  addChild(veil_, 1, kTagVeil);
+  addChild(veil_, kTagVeil, kTagVeil);
 
   MakeShogunINIT();
   MakeShogunAnimation(0);
 
   MakeGameButtons();
-  b_ = W * 0.125f;
+  b_ = buttonBase(W);
   MakeSoundButton(soundFlag_ == 1);
 
   MakeRankingBTN();
   Make_ADV_GAME_BTN();
   settingButton_ =
-      MakeIconButton("QV_BTN_SETTING.png", b_ / 204, 204, Vec2(W - 0.7f * b_, H - 100 - b_ / 2),
-                     40000, &TopMenu::GoSetting);
-  helpButton_ = MakeIconButton("QV_BTN_QUES.png", b_ / 204, 204,
-                               Vec2(W - 1.9f * b_, H - 100 - b_ / 2), 40001, &TopMenu::GoQuestion);
+      MakeIconButton("QV_BTN_SETTING.png", b_ / kIconSize, kIconSize,
+                     Vec2(W - kIconColumn1 * b_, IconRowY()), kTagSetting, &TopMenu::GoSetting);
+  helpButton_ =
+      MakeIconButton("QV_BTN_QUES.png", b_ / kIconSize, kIconSize,
+                     Vec2(W - kIconColumn2 * b_, IconRowY()), kTagHelp, &TopMenu::GoQuestion);
   MakePromotionBTN1();
   MakePromotionBTN2();
   MakeRecommendBTN();
@@ -153,14 +223,14 @@ void TopMenu::WarmUpTextures(float) {
 ControlButton* TopMenu::MakeLabelButton(const char* caption, float topY, int z) {
   Label* title = Label::create(caption, "Helvetica", labelFontSize_);
   NineSliceSprite* normal = NineSliceSprite::create("btn052_03.png");
-  normal->setScale(W * 0.5f / 180);
+  normal->setScale(W * kLabelledWidth / kLabelledButton.width);
   NineSliceSprite* pushed = NineSliceSprite::create("btn052_03_PUSH.png");
-  pushed->setScale(W * 0.5f / 180);
+  pushed->setScale(W * kLabelledWidth / kLabelledButton.width);
   ControlButton* button = ControlButton::create(title, normal);
   button->setBackgroundSpriteForState(pushed, ControlState::Highlighted);
   button->setTitleColorForState(Color3B::black(), ControlState::Normal);
   button->setTitleColorForState(Color3B::white(), ControlState::Highlighted);
-  button->setPreferredSize(Size(180, 36));
+  button->setPreferredSize(kLabelledButton);
   button->setZoomOnTouchDown(false);
   button->setAnchorPoint({0.5f, 1.0f});
   button->setPosition(W * 0.5f, topY);
@@ -184,13 +254,15 @@ ControlButton* TopMenu::MakeIconButton(const char* picture, float scale, float u
 
 void TopMenu::MakeGameButtons() {
   bool en = langFlag_ == 1;
-  normalButton_ = MakeLabelButton(en ? "Play (Normal)" : "開国！初級編", H * 0.35f, 30207);
+  normalButton_ =
+      MakeLabelButton(en ? "Play (Normal)" : "開国！初級編", H * kNormalTop, kTagNormalButton);
   normalButton_->addTargetWithActionForControlEvents(this, &TopMenu::START_Button,
                                                      kControlEventTouchUpInside);
-  expertButton_ = MakeLabelButton(en ? "Play (Expert)" : "開国！上級編", H * 0.275f, 30209);
+  expertButton_ =
+      MakeLabelButton(en ? "Play (Expert)" : "開国！上級編", H * kExpertTop, kTagExpertButton);
   expertButton_->addTargetWithActionForControlEvents(this, &TopMenu::START_Button2,
                                                      kControlEventTouchUpInside);
-  zukanButton_ = MakeLabelButton(en ? "Zendara List" : "ルフェラ", H * 0.2f, 30210);
+  zukanButton_ = MakeLabelButton(en ? "Zendara List" : "ルフェラ", H * kZukanTop, kTagZukanButton);
   zukanButton_->addTargetWithActionForControlEvents(this, &TopMenu::ZUKAN_Button,
                                                     kControlEventTouchUpInside);
 }
@@ -203,14 +275,14 @@ void TopMenu::RemoveGameButtons() {
 }
 
 void TopMenu::MakeSoundButton(bool on) {
-  Vec2 at(0.7f * b_, H - 100 - b_ / 2);
+  Vec2 at(kIconColumn1 * b_, IconRowY());
   if (on) {
-    soundOnButton_ =
-        MakeIconButton("QV_BTN_S_ON.png", b_ / 204, 204, at, 40002, &TopMenu::SoundChange);
+    soundOnButton_ = MakeIconButton("QV_BTN_S_ON.png", b_ / kIconSize, kIconSize, at, kTagSoundOn,
+                                    &TopMenu::SoundChange);
     soundFlag_ = 1;
   } else {
-    soundOffButton_ =
-        MakeIconButton("QV_BTN_S_OFF2.png", b_ / 204, 204, at, 40003, &TopMenu::SoundChange);
+    soundOffButton_ = MakeIconButton("QV_BTN_S_OFF2.png", b_ / kIconSize, kIconSize, at,
+                                     kTagSoundOff, &TopMenu::SoundChange);
     soundFlag_ = 0;
   }
   store_->setIntegerForKey(progress::kSoundKey, soundFlag_);
@@ -218,35 +290,40 @@ void TopMenu::MakeSoundButton(bool on) {
 }
 
 void TopMenu::MakeRankingBTN() {
-  rankingButton_ = MakeIconButton("QV_BTN_OUKAN.png", b_ / 204, 204,
-                                  Vec2(1.9f * b_, H - 100 - b_ / 2), 40004, &TopMenu::GoRanking);
+  rankingButton_ =
+      MakeIconButton("QV_BTN_OUKAN.png", b_ / kIconSize, kIconSize,
+                     Vec2(kIconColumn2 * b_, IconRowY()), kTagRanking, &TopMenu::GoRanking);
 }
 
 void TopMenu::Make_ADV_GAME_BTN() {
-  moreGamesButton_ = MakeIconButton("QV_BTN_GAME.png", b_ / 204, 204,
-                                    Vec2(3.1f * b_, H - 100 - b_ / 2), 40005, &TopMenu::GoAdvGame);
+  moreGamesButton_ =
+      MakeIconButton("QV_BTN_GAME.png", b_ / kIconSize, kIconSize,
+                     Vec2(kIconColumn3 * b_, IconRowY()), kTagMoreGames, &TopMenu::GoAdvGame);
 }
 
 void TopMenu::MakePromotionBTN1() {
-  promotion1_ = MakeIconButton(langFlag_ == 1 ? "PROMO_1_EN.png" : "PROMO_1.png", b_ * 1.3f / 200,
-                               200, Vec2(0.1f * W, 0.24f * H), 30212, &TopMenu::OpenPromotion1);
+  promotion1_ = MakeIconButton(
+      langFlag_ == 1 ? "PROMO_1_EN.png" : "PROMO_1.png", b_ * kPromotionScale / kRoundSize,
+      kRoundSize, Vec2(kSideLeftX * W, kSideLowY * H), kTagPromotion1, &TopMenu::OpenPromotion1);
   promotion1_->setOpacity(0);
 }
 
 void TopMenu::MakePromotionBTN2() {
-  promotion2_ = MakeIconButton("PROMO_2.png", b_ * 1.3f / 200, 200, Vec2(0.9f * W, 0.24f * H),
-                               30212, &TopMenu::OpenPromotion2);
+  // Drawn at the first one's order, tagged apart (see the header).
+  promotion2_ = MakeIconButton("PROMO_2.png", b_ * kPromotionScale / kRoundSize, kRoundSize,
+                               Vec2(kSideRightX * W, kSideLowY * H), kTagPromotion1,
+                               &TopMenu::OpenPromotion2);
   promotion2_->setTag(kTagPromotion2);
   promotion2_->setOpacity(0);
 }
 
 void TopMenu::MakeRecommendBTN() {
-  recommend_ =
-      MakeIconButton(langFlag_ == 1 ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png", b_ * 1.3f / 204, 204,
-                     Vec2(0.1f * W, 0.4f * H), 30211, &TopMenu::OpenRecommendWall);
+  recommend_ = MakeIconButton(
+      langFlag_ == 1 ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png", b_ * kPromotionScale / kIconSize,
+      kIconSize, Vec2(kSideLeftX * W, kSideHighY * H), kTagRecommend, &TopMenu::OpenRecommendWall);
   recommend_->setOpacity(0);
   recommend_->runAction(RepeatForever::create(Sequence::create(
-      {DelayTime::create(2.f), EaseBounceOut::create(ScaleTo::create(1.f, 1.3f)),
+      {DelayTime::create(2.f), EaseBounceOut::create(ScaleTo::create(1.f, kPulseScale)),
        DelayTime::create(0.2f), EaseSineInOut::create(ScaleTo::create(1.f, 1.0f))})));
 }
 
@@ -458,8 +535,8 @@ void TopMenu::Make_SHOGO_BTN() {
   if (badge_) badge_->removeFromParent();
   char picture[32];
   std::snprintf(picture, sizeof picture, "SH_JP_%02d.png", level_);
-  badge_ = MakeIconButton(picture, b_ * 1.5f / 200, 200, Vec2(0.9f * W, 0.4f * H), 20004,
-                          &TopMenu::DspShogoInfo);
+  badge_ = MakeIconButton(picture, b_ * kBadgeScale / kRoundSize, kRoundSize,
+                          Vec2(kSideRightX * W, kSideHighY * H), kTagBadge, &TopMenu::DspShogoInfo);
   badge_->setOpacity(0);
 }
 
@@ -482,7 +559,7 @@ void TopMenu::MakePopupInfo() {
   FSAlertLayer* popup = FSAlertLayer::create(
       text.c_str(), statusFontSize_, 1, this, nodeHandler(&TopMenu::menuOKCallback),
       nodeHandler(&TopMenu::GoTweete2), nodeHandler(&TopMenu::GoFacebook2));
-  if (popup) addChild(popup, 100001, kTagPopup);
+  if (popup) addChild(popup, FSAlertLayer::kOrder, kTagPopup);
 }
 
 void TopMenu::menuOKCallback(Node*) {
@@ -516,33 +593,37 @@ void TopMenu::GoFacebook2(Node*) {
 // that phone (its centre 0.49 b under the row's centre). Nil on the 9:16
 // phones from 540 x 960 up.
 float TopMenu::TitleDrop() const {
-  const float row = H - 100 - b_ / 2;
-  return std::max(0.f, 0.826f * H - (row - 0.49f * b_));
+  const float row = IconRowY();
+  return std::max(0.f, kSubtitleY * H - (row - kSubtitleUnderRow * b_));
+}
+
+float TopMenu::IconRowY() const {
+  return H - kBannerRoom - b_ / 2;
 }
 
 void TopMenu::MakeLogo() {
   if (logo_) logo_->removeFromParent();
   logo_ = Sprite::create(langFlag_ == 1 ? "Tovira_EN.png" : "Tovira.png");
-  logo_->setScale(W / 640);
-  logo_->setPosition(0.5f * W, 0.72f * H - TitleDrop());
+  logo_->setScale(W / kBackgroundWidth);
+  logo_->setPosition(0.5f * W, kLogoY * H - TitleDrop());
   logo_->setOpacity(0);
-  addChild(logo_, 6, kTagLogo);
+  addChild(logo_, kTagLogo, kTagLogo);
 }
 
 void TopMenu::MakeSubtitle() {
   if (subtitle_) subtitle_->removeFromParent();
   subtitle_ = Sprite::create(langFlag_ == 1 ? "GAMEDE_E.png" : "GAMEDE.png");
-  subtitle_->setScale(W / 1500);
-  subtitle_->setPosition(0.58f * W, 0.826f * H - TitleDrop());
+  subtitle_->setScale(W / kSubtitleUnit);
+  subtitle_->setPosition(kSubtitleX * W, kSubtitleY * H - TitleDrop());
   subtitle_->setOpacity(0);
-  addChild(subtitle_, 7, kTagSubtitle);
+  addChild(subtitle_, kTagSubtitle, kTagSubtitle);
 }
 
 void TopMenu::TitleAnimation() {
   MakeLogo();
-  logo_->runAction(Sequence::create({FadeTo::create(2.f, 255),
-                                     EaseBounceOut::create(ScaleTo::create(0.7f, 0.5f)),
-                                     EaseBounceOut::create(ScaleTo::create(0.7f, W / 640))}));
+  logo_->runAction(Sequence::create(
+      {FadeTo::create(2.f, 255), EaseBounceOut::create(ScaleTo::create(0.7f, 0.5f)),
+       EaseBounceOut::create(ScaleTo::create(0.7f, W / kBackgroundWidth))}));
 }
 
 void TopMenu::TitleAnimation2() {
@@ -553,38 +634,42 @@ void TopMenu::TitleAnimation2() {
 void TopMenu::TitleAnimation_STOP() {
   if (!logo_) return;
   logo_->stopAllActions();
-  logo_->setPosition(0.5f * W, 0.72f * H - TitleDrop());
+  logo_->setPosition(0.5f * W, kLogoY * H - TitleDrop());
   logo_->setOpacity(255);
 }
 
 void TopMenu::TitleAnimation2_STOP() {
   if (!subtitle_) return;
   subtitle_->stopAllActions();
-  subtitle_->setPosition(0.58f * W, 0.826f * H - TitleDrop());
+  subtitle_->setPosition(kSubtitleX * W, kSubtitleY * H - TitleDrop());
   subtitle_->setOpacity(255);
 }
 
 void TopMenu::MakeShogunINIT() {
   MakePortraitAndWink();
   portrait_->setPosition(W / 2, H / 2);
-  portrait_->setScale(W * 1.25f / 840);
+  portrait_->setScale(PortraitScale());
+}
+
+float TopMenu::PortraitScale() const {
+  return W * kPortraitWidthShare / kPortraitWidth;
 }
 
 // The portrait starts small below the screen; the closed-eyes overlay waits
 // transparent over the portrait's resting place.
 void TopMenu::MakePortraitAndWink() {
-  const float S = W * 1.25f / 840;
+  const float S = PortraitScale();
   if (portrait_) portrait_->removeFromParent();
   if (wink_) wink_->removeFromParent();
   portrait_ = Sprite::create(kPortrait);
-  portrait_->setPosition(W / 2, -H / 10);
+  portrait_->setPosition(W / 2, -H / kPortraitStartBelow);
   portrait_->setScale(S / 2);
-  addChild(portrait_, 4, kTagPortrait);
+  addChild(portrait_, kTagPortrait, kTagPortrait);
   wink_ = Sprite::create(kPortraitWink);
   wink_->setPosition(W / 2, H / 2);
   wink_->setScale(S);
   wink_->setOpacity(0);
-  addChild(wink_, 5, kTagWink);
+  addChild(wink_, kTagWink, kTagWink);
 }
 
 Sequence* TopMenu::Blink() {
@@ -600,7 +685,7 @@ void TopMenu::MakeShogunAnimation(int) {
   GetYourLevel_NEO();
   Make_SHOGO_BTN();
 
-  const float S = W * 1.25f / 840;
+  const float S = PortraitScale();
   MakePortraitAndWink();
 
   portrait_->runAction(Sequence::create(
@@ -608,7 +693,7 @@ void TopMenu::MakeShogunAnimation(int) {
        Spawn::create({MoveTo::create(0.3f, Vec2(W / 2, H / 2)), ScaleTo::create(0.3f, S)})}));
   if (veil_) {
     veil_->stopAllActions();
-    veil_->setOpacity(220);
+    veil_->setOpacity(kVeilOpacity);
     veil_->runAction(Sequence::create({DelayTime::create(3.f), FadeTo::create(1.f, 0)}));
   }
   wink_->runAction(Sequence::create({DelayTime::create(4.4f), Blink(), CallFunc::create([this] {
@@ -624,7 +709,7 @@ void TopMenu::ShogunAnimation_STOP() {
   }
   if (veil_) {
     veil_->stopAllActions();
-    veil_->setOpacity(220);
+    veil_->setOpacity(kVeilOpacity);
   }
   // The end step is the wink's last action: stopping it leaves the intro
   // unfinished (and DISP_JUNBI_FLG as it is) until the next intro.
@@ -643,11 +728,11 @@ void TopMenu::Effect_Galaxy_point_human() {
   flower->setDuration(0.4f);
   flower->setEmitterMode(ParticleSystem::Mode::Radius);
   flower->setStartRadius(10);
-  flower->setEndRadius(0.15f * W);
+  flower->setEndRadius(kBurstReach * W);
   flower->setRotatePerSecond(90);
   flower->setAutoRemoveOnFinish(true);
-  flower->setPosition(0.4f * W, 0.62f * H);
-  addChild(flower, 7);
+  flower->setPosition(kBurstX * W, kBurstY * H);
+  addChild(flower, kZBurst);
 }
 
 void TopMenu::Effect_Galaxy_point_human_later() {

@@ -6,12 +6,15 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "screens/FSAlertLayer.h"
 
 class TopMenu : public engine::Layer {
  public:
   // Tags of the nodes tests and the other screens look for, equal to their
   // draw orders; promotion button 2 draws at 30212 like button 1 and takes
-  // the next tag so both can be found.
+  // the next tag so both can be found. Bottom to top: the veil over the
+  // background, the portrait, the title pictures, the badge, the buttons,
+  // the icon row, the popup.
   static constexpr int kTagVeil = 1;
   static constexpr int kTagPortrait = 4;
   static constexpr int kTagWink = 5;
@@ -30,7 +33,7 @@ class TopMenu : public engine::Layer {
   static constexpr int kTagSoundOff = 40003;
   static constexpr int kTagRanking = 40004;
   static constexpr int kTagMoreGames = 40005;
-  static constexpr int kTagPopup = 100001;
+  static constexpr int kTagPopup = FSAlertLayer::kOrder;
 
   static engine::Scene* scene();
   static TopMenu* create();
@@ -119,6 +122,10 @@ class TopMenu : public engine::Layer {
   void RemoveGameButtons();
   void MakeSoundButton(bool on);
   float TitleDrop() const;
+  // The centres of the top row of icon buttons.
+  float IconRowY() const;
+  // The portrait at rest.
+  float PortraitScale() const;
   void MakeLogo();
   void MakeSubtitle();
   void MakePortraitAndWink();

@@ -1,16 +1,23 @@
 // Every picture and sound the game loads by name, with the size the screens
-// assume. The generator makes exactly these files; the asset tests check them.
+// assume (their table is layout/Pictures.h). The generator makes exactly these
+// files; the asset tests check them.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "layout/Pictures.h"
 #include "roster/Portrait.h"
 
 namespace assets {
 
 struct PictureAsset {
+  PictureAsset(std::string file, int w, int h) : name(std::move(file)), width(w), height(h) {}
+  // A picture of one of the sizes the screens scale by.
+  PictureAsset(std::string file, layout::PictureSize size)
+      : PictureAsset(std::move(file), size.width, size.height) {}
   std::string name;
   int width;
   int height;
@@ -24,16 +31,8 @@ struct SoundAsset {
 };
 
 inline constexpr int kPortraitCount = 111;
-inline constexpr int kPortraitSize = 100;
 inline constexpr int kRankLevels = 21;  // levels 0 (master) to 20 (10 kyu)
 inline constexpr int kLoseCaptions = 5;
-// Full-screen backgrounds are 640 wide and scaled by W / 640. Their 640 x 1136
-// design (9:16) is where the screens place their nodes; the pictures are tall
-// enough for 9:21 (640 x 21 / 9, rounded up to an even height) so no band
-// shows above or below on the tall phones.
-inline constexpr int kScreenWidth = 640;
-inline constexpr int kScreenDesignHeight = 1136;
-inline constexpr int kScreenTallHeight = 1494;
 
 // The portrait of person number 1 to 111, named as the screens name it.
 inline std::string portraitName(int personNumber) {
@@ -58,78 +57,78 @@ inline std::string loseCaptionName(bool english, int k) {
 inline const std::vector<PictureAsset>& fixedPictures() {
   static const std::vector<PictureAsset> list = {
       // Game board
-      {"nazo1.png", 100, 100},
-      {"nazo2.png", 100, 100},
-      {"100_black.png", 100, 100},
-      {"batsu.png", 100, 100},
-      {"MINUS_5.png", 100, 50},
-      {"CD_3.png", 200, 200},
-      {"CD_2.png", 200, 200},
-      {"CD_1.png", 200, 200},
-      {"MEDAL_1.png", 200, 200},
-      {"MEDAL_2.png", 200, 200},
-      {"MEDAL_3.png", 200, 200},
-      {"ZUKAN_TSUIKA_J.png", 200, 200},
-      {"HANKO_WOOD.png", 300, 150},
-      {"kakejiku.png", 640, 1000},
+      {"nazo1.png", layout::kPortrait},
+      {"nazo2.png", layout::kPortrait},
+      {"100_black.png", layout::kPortrait},
+      {"batsu.png", layout::kPortrait},
+      {"MINUS_5.png", layout::kSmallButton},
+      {"CD_3.png", layout::kRound},
+      {"CD_2.png", layout::kRound},
+      {"CD_1.png", layout::kRound},
+      {"MEDAL_1.png", layout::kRound},
+      {"MEDAL_2.png", layout::kRound},
+      {"MEDAL_3.png", layout::kRound},
+      {"ZUKAN_TSUIKA_J.png", layout::kRound},
+      {"HANKO_WOOD.png", layout::kStampWood},
+      {"kakejiku.png", layout::kLoseScroll},
       // Full-screen backgrounds
-      {"Black_BG.png", kScreenWidth, kScreenTallHeight},
-      {"or1.png", kScreenWidth, kScreenTallHeight},
-      {"or2.png", kScreenWidth, kScreenTallHeight},
-      {"or4.png", kScreenWidth, kScreenTallHeight},
-      {"or5.png", kScreenWidth, kScreenTallHeight},
-      {"title_bg.png", kScreenWidth, kScreenTallHeight},
-      {"title_portrait.png", 840, 1000},
-      {"title_portrait_wink.png", 840, 1000},
+      {"Black_BG.png", layout::kBackground},
+      {"or1.png", layout::kBackground},
+      {"or2.png", layout::kBackground},
+      {"or4.png", layout::kBackground},
+      {"or5.png", layout::kBackground},
+      {"title_bg.png", layout::kBackground},
+      {"title_portrait.png", layout::kTitlePortrait},
+      {"title_portrait_wink.png", layout::kTitlePortrait},
       // Icon buttons
-      {"QV_BTN_BK.png", 204, 204},
-      {"QV_BTN_S_ON.png", 204, 204},
-      {"QV_BTN_S_OFF2.png", 204, 204},
-      {"QV_BTN_OUKAN.png", 204, 204},
-      {"QV_BTN_GAME.png", 204, 204},
-      {"QV_BTN_SETTING.png", 204, 204},
-      {"QV_BTN_QUES.png", 204, 204},
-      {"QV_BTN_123.png", 204, 204},
-      {"QV_BTN_TW.png", 204, 204},
-      {"QV_BTN_FACEBOOK.png", 204, 204},
-      {"ZENMEN_OSUSUME.png", 204, 204},
-      {"ZENMEN_APP.png", 204, 204},
-      {"ZENMEN_OMOSHIRO.png", 204, 204},
-      {"ZENMEN_GAME.png", 204, 204},
+      {"QV_BTN_BK.png", layout::kIconButton},
+      {"QV_BTN_S_ON.png", layout::kIconButton},
+      {"QV_BTN_S_OFF2.png", layout::kIconButton},
+      {"QV_BTN_OUKAN.png", layout::kIconButton},
+      {"QV_BTN_GAME.png", layout::kIconButton},
+      {"QV_BTN_SETTING.png", layout::kIconButton},
+      {"QV_BTN_QUES.png", layout::kIconButton},
+      {"QV_BTN_123.png", layout::kIconButton},
+      {"QV_BTN_TW.png", layout::kIconButton},
+      {"QV_BTN_FACEBOOK.png", layout::kIconButton},
+      {"ZENMEN_OSUSUME.png", layout::kIconButton},
+      {"ZENMEN_APP.png", layout::kIconButton},
+      {"ZENMEN_OMOSHIRO.png", layout::kIconButton},
+      {"ZENMEN_GAME.png", layout::kIconButton},
       // Dialog
-      {"QV_BTN_OK.png", 100, 50},
-      {"QV_BTN_CANCEL.png", 100, 50},
-      {"QV_BTN_TW_50.png", 100, 50},
-      {"QV_BTN_FB_50.png", 100, 50},
-      {"MordalFrame.png", 320, 400},
+      {"QV_BTN_OK.png", layout::kSmallButton},
+      {"QV_BTN_CANCEL.png", layout::kSmallButton},
+      {"QV_BTN_TW_50.png", layout::kSmallButton},
+      {"QV_BTN_FB_50.png", layout::kSmallButton},
+      {"MordalFrame.png", layout::kDialogFrame},
       // Labelled-button backgrounds and plates
-      {"btn052_01.png", 180, 36},
-      {"btn052_08.png", 180, 36},
-      {"btn052_03.png", 180, 36},
-      {"btn052_03_PUSH.png", 180, 36},
-      {"btn057_10.png", 180, 30},
-      {"TOUMEI_200.png", 200, 200},
+      {"btn052_01.png", layout::kLabelledButton},
+      {"btn052_08.png", layout::kLabelledButton},
+      {"btn052_03.png", layout::kLabelledButton},
+      {"btn052_03_PUSH.png", layout::kLabelledButton},
+      {"btn057_10.png", layout::kPlate},
+      {"TOUMEI_200.png", layout::kRound},
       // Title
-      {"Tovira.png", 640, 320},
-      {"Tovira_EN.png", 640, 320},
-      {"GAMEDE.png", 1100, 130},
-      {"GAMEDE_E.png", 1100, 130},
-      {"PROMO_1.png", 200, 200},
-      {"PROMO_1_EN.png", 200, 200},
-      {"PROMO_2.png", 200, 200},
+      {"Tovira.png", layout::kLogo},
+      {"Tovira_EN.png", layout::kLogo},
+      {"GAMEDE.png", layout::kSubtitle},
+      {"GAMEDE_E.png", layout::kSubtitle},
+      {"PROMO_1.png", layout::kRound},
+      {"PROMO_1_EN.png", layout::kRound},
+      {"PROMO_2.png", layout::kRound},
       // Settings
-      {"RUFERA_MARU_0.png", 200, 200},
-      {"RUFERA_MARU_1.png", 200, 200},
-      {"RUFERA_MARU_EN_0.png", 200, 200},
-      {"RUFERA_MARU_EN_1.png", 200, 200},
-      {"PUBLISHER_LOGO.png", 200, 200},
-      {"PUBLISHER_WEB.png", 200, 200},
+      {"RUFERA_MARU_0.png", layout::kRound},
+      {"RUFERA_MARU_1.png", layout::kRound},
+      {"RUFERA_MARU_EN_0.png", layout::kRound},
+      {"RUFERA_MARU_EN_1.png", layout::kRound},
+      {"PUBLISHER_LOGO.png", layout::kRound},
+      {"PUBLISHER_WEB.png", layout::kRound},
       // Help
-      {"help_illust.png", 500, 200},
-      {"help_caption_ja.png", 500, 200},
-      {"help_caption_en.png", 500, 200},
-      {"help_text_ja.png", 500, 440},
-      {"help_text_en.png", 500, 440},
+      {"help_illust.png", layout::kHelpPanel},
+      {"help_caption_ja.png", layout::kHelpPanel},
+      {"help_caption_en.png", layout::kHelpPanel},
+      {"help_text_ja.png", layout::kHelpText},
+      {"help_text_en.png", layout::kHelpText},
       // Desktop entry and launcher, the tile beside the frame in a wide window
       {"app_icon.png", 512, 512},
       {"side_pattern.png", 256, 256},
@@ -140,13 +139,13 @@ inline const std::vector<PictureAsset>& fixedPictures() {
 inline std::vector<PictureAsset> allPictures() {
   std::vector<PictureAsset> list;
   for (int n = 1; n <= kPortraitCount; ++n) {
-    list.push_back({portraitName(n), kPortraitSize, kPortraitSize});
+    list.push_back({portraitName(n), layout::kPortrait});
   }
   for (int level = 0; level < kRankLevels; ++level)
-    list.push_back({rankBadgeName(level), 200, 200});
+    list.push_back({rankBadgeName(level), layout::kRound});
   for (int lang = 0; lang < 2; ++lang) {
     for (int k = 1; k <= kLoseCaptions; ++k)
-      list.push_back({loseCaptionName(lang == 1, k), 640, 960});
+      list.push_back({loseCaptionName(lang == 1, k), layout::kLoseCaption});
   }
   const auto& fixed = fixedPictures();
   list.insert(list.end(), fixed.begin(), fixed.end());

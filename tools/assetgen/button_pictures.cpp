@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "layout/Pictures.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/motifs.h"
 #include "tools/assetgen/palette.h"
@@ -247,12 +248,14 @@ void peopleMark(cairo_t* cr, double cx, double cy, double s, const Rgb& fill, co
 
 void postBubble(cairo_t* cr, int w, int h) {
   plate(cr, w, h, hex(0x4a9ad0), hex(0x23609a));
-  bubbleMark(cr, w / 2.0, h / 2.0 - 2, w / 204.0, kSymbol, hex(0x2a6aa8));
+  bubbleMark(cr, w / 2.0, h / 2.0 - 2, w / static_cast<double>(layout::kIconButton.width), kSymbol,
+             hex(0x2a6aa8));
 }
 
 void postPeople(cairo_t* cr, int w, int h) {
   indigoPlate(cr, w, h);
-  peopleMark(cr, w / 2.0, h / 2.0, w / 204.0, kSymbol, hex(0x26426e));
+  peopleMark(cr, w / 2.0, h / 2.0, w / static_cast<double>(layout::kIconButton.width), kSymbol,
+             hex(0x26426e));
 }
 
 void wordsButton(cairo_t* cr, int w, int h, const char* top, const char* bottom, bool japanese) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/Pictures.h"
 #include "tools/assetgen/asset_names.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/palette.h"
@@ -49,7 +50,7 @@ void board(cairo_t* cr, const std::map<std::string, cairo_surface_t*>& pics, dou
   cairo_rectangle(cr, x, y, kBoardW, kBoardH);
   cairo_clip(cr);
   auto bg = pics.find("or4.png");
-  const double designTop = (assets::kScreenTallHeight - assets::kScreenDesignHeight) / 2.0;
+  const double designTop = (layout::kBackground.height - layout::kDesignHeight) / 2.0;
   if (bg != pics.end()) paintScaled(cr, bg->second, x, y - 200 - designTop, 1.0);
   TextStyle label{Font::kSansBold, 22, hex(0xffffff)};
   label.outline = 3;
@@ -61,7 +62,7 @@ void board(cairo_t* cr, const std::map<std::string, cairo_surface_t*>& pics, dou
     if (it == pics.end()) continue;
     const int col = i % 4, row = i / 4;
     paintScaled(cr, it->second, x0 + col * (kBlock + kGap), y0 + row * (kBlock + kGap),
-                kBlock / 100.0);
+                kBlock / static_cast<double>(layout::kPortrait.width));
   }
   cairo_restore(cr);
 }
@@ -155,7 +156,7 @@ cairo_surface_t* contactSheet(const std::map<std::string, cairo_surface_t*>& pic
   const double S = 1.25 * 640 / 840, s = 640 / 500.0;
   const double yC = 0.5 + (320 + s * 150 * 0.46) / 1136;  // help caption centre
   // The title puts its background's lower edge on the screen's.
-  const double titleY = assets::kScreenTallHeight / 2.0 / assets::kScreenDesignHeight;
+  const double titleY = layout::kBackground.height / 2.0 / layout::kDesignHeight;
   const std::vector<std::pair<std::string, std::vector<Placed>>> screens = {
       {"Title (Japanese)",
        {{"title_bg.png", 0.5, titleY, 1},

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "layout/Pictures.h"
 #include "tools/assetgen/asset_names.h"
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/portrait.h"
@@ -11,7 +12,7 @@ namespace {
 
 Painter placedBackground(BackgroundPainter design, double share) {
   return [design, share](cairo_t* cr, int w, int h) {
-    const int designH = assets::kScreenDesignHeight;
+    const int designH = layout::kDesignHeight;
     const double top = (h - designH) * share;
     cairo_save(cr);
     cairo_translate(cr, 0, top);
@@ -44,7 +45,7 @@ const Painter* Registry::find(const std::string& name) const {
 void addPortraits(Registry& r) {
   for (int n = 1; n <= assets::kPortraitCount; ++n) {
     r.add(assets::portraitName(n), [n](cairo_t* cr, int w, int h) {
-      cairo_scale(cr, w / 100.0, h / 100.0);
+      cairo_scale(cr, w / double(layout::kPortrait.width), h / double(layout::kPortrait.height));
       portrait::draw(cr, portrait::traitsOf(n), {});
     });
   }
