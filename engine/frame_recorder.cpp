@@ -111,16 +111,17 @@ void FrameRecorder::popScissor() {
   current_.commands.push_back(c);
 }
 
+// Lists of the same commands in the same order compare draw by draw. A draw
+// may hold another number of quads (a burst losing particles) and a reduced
+// pass may move: those count as changed where either version lies.
 bool FrameRecorder::sameShape(const List& a, const List& b) const {
   if (a.size.width != b.size.width || a.size.height != b.size.height) return false;
   if (a.commands.size() != b.commands.size()) return false;
   for (std::size_t i = 0; i < a.commands.size(); ++i) {
     const Command& x = a.commands[i];
     const Command& y = b.commands[i];
-    if (x.kind != y.kind || x.texture != y.texture || x.blend != y.blend || x.count != y.count ||
-        x.divisor != y.divisor || x.gain != y.gain || !sameRect(x.rect, y.rect)) {
-      return false;
-    }
+    if (x.kind != y.kind || x.texture != y.texture || x.blend != y.blend) return false;
+    if (x.kind == Kind::PushScissor && !sameRect(x.rect, y.rect)) return false;
   }
   return true;
 }
@@ -132,8 +133,26 @@ bool FrameRecorder::changedRegion(const List& now, const List& before, Rect* reg
   Rect r;
   for (std::size_t i = 0; i < now.commands.size(); ++i) {
     const Command& c = now.commands[i];
-    if (c.kind != Kind::Quads) continue;
     const Command& old = before.commands[i];
+    if (c.kind == Kind::BeginReduced) {
+      if (sameRect(c.rect, old.rect) && c.divisor == old.divisor && c.gain == old.gain) continue;
+      // The composite reaches a texel and its filtering beyond the area.
+      const float m = 2.f * static_cast<float>(std::max(c.divisor, old.divisor)) + 1.f;
+      for (const Rect& a : {c.rect, old.rect}) {
+        grow(r, any, Rect(a.minX() - m, a.minY() - m, a.size.width + 2 * m, a.size.height + 2 * m));
+      }
+      continue;
+    }
+    if (c.kind != Kind::Quads) continue;
+    if (c.count != old.count) {
+      for (const Command* k : {&c, &old}) {
+        const List& list = k == &c ? now : before;
+        for (int q = 0; q < k->count; ++q) {
+          grow(r, any, boundsOf(list.vertices.data() + 4 * static_cast<std::size_t>(k->first + q)));
+        }
+      }
+      continue;
+    }
     const bool repainted = c.version != old.version;  // same quads, new pixels
     for (int q = 0; q < c.count; ++q) {
       const Vertex* a = now.vertices.data() + 4 * static_cast<std::size_t>(c.first + q);
