@@ -326,6 +326,7 @@ void Zukan::MakeInitData() {
   const double W = winSize_.width;
   const float H = winSize_.height;
   const double k = detailPortraitShare(H);
+  // The detail portrait is k of a quarter of the width, the list's 0.7 of that.
   detailPortrait_ = static_cast<int>(W * 0.25 * k);
   listPortrait_ = static_cast<int>((W * 0.25 * k) * 0.7);
   D_RATIO = static_cast<float>(listPortrait_) / kPortraitSize;
@@ -414,7 +415,8 @@ void Zukan::MakeSortGoju() {
                                    kSortGojuX * winSize_.width, kTagSortGoju);
   sortGojuButton_->addHandler([this](engine::Ref*, unsigned) { SortGoju(); },
                               engine::kControlEventTouchDown);
-  // Ahead of the list's portrait buttons, which pass under it.
+  // Ahead of the list's portrait buttons, which pass under it: at the menus'
+  // priority.
   sortGojuButton_->setTouchPriority(-128);
 }
 
