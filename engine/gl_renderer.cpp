@@ -306,6 +306,7 @@ void GLRenderer::setFramePixelSize(int width, int height) {
 
 void GLRenderer::beginFrame(const Size& windowSize) {
   if (!startFrame(windowSize)) return;
+  markUnshown({0, 0, frameW_, frameH_});
   glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
   glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -322,6 +323,7 @@ bool GLRenderer::beginPartialFrame(const Size& windowSize, const Rect& region) {
   if (!startFrame(windowSize)) return false;
   pushScissor(region);
   baseScissors_ = scissors_.size();
+  markUnshown(scissors_.back());
   glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
   glClear(GL_COLOR_BUFFER_BIT);  // inside the region only
   return true;
@@ -609,6 +611,84 @@ void GLRenderer::presentOffscreenFramed(int framebufferWidth, int framebufferHei
   drawScreenQuads(frame);
   glEnable(GL_BLEND);
   currentBlend_ = -1;
+  unshown_ = false;
+}
+
+void GLRenderer::markUnshown(const PixelRect& r) {
+  if (!unshown_) {
+    unshownRect_ = r;
+    unshown_ = true;
+    return;
+  }
+  const int x0 = std::min(unshownRect_.x, r.x), y0 = std::min(unshownRect_.y, r.y);
+  const int x1 = std::max(unshownRect_.x + unshownRect_.w, r.x + r.w);
+  const int y1 = std::max(unshownRect_.y + unshownRect_.h, r.y + r.h);
+  unshownRect_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool GLRenderer::presentOffscreenChanges(int framebufferWidth, int framebufferHeight, int frameX,
+                                         int frameY, int frameWidth, int frameHeight,
+                                         int shown[4]) {
+  if (!ready_ || !framebuffer_ || inFrame_ || !unshown_) return false;
+  if (framebufferW_ <= 0 || framebufferH_ <= 0 || frameWidth <= 0 || frameHeight <= 0) {
+    return false;
+  }
+  // The screen pixels whose centres fall on the drawn texels (the frame is
+  // shown with nearest sampling), never beyond the frame or the framebuffer.
+  const double sx = static_cast<double>(frameWidth) / framebufferW_;
+  const double sy = static_cast<double>(frameHeight) / framebufferH_;
+  const PixelRect& r = unshownRect_;
+  const int x0 = std::max({0, frameX, frameX + static_cast<int>(std::floor(r.x * sx))});
+  const int y0 = std::max({0, frameY, frameY + static_cast<int>(std::floor(r.y * sy))});
+  const int x1 = std::min({framebufferWidth, frameX + frameWidth,
+                           frameX + static_cast<int>(std::ceil((r.x + r.w) * sx))});
+  const int y1 = std::min({framebufferHeight, frameY + frameHeight,
+                           frameY + static_cast<int>(std::ceil((r.y + r.h) * sy))});
+  unshown_ = false;
+  if (x1 <= x0 || y1 <= y0) return false;
+  // The whole frame's quad, clipped: the very pixels a full present draws.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, framebufferWidth, framebufferHeight);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
+  glDisable(GL_BLEND);
+  glUseProgram(program_);
+  glUniform4f(projectionLocation_, 2.f / static_cast<float>(framebufferWidth),
+              2.f / static_cast<float>(framebufferHeight), -1.f, -1.f);
+  glUniform1i(samplerLocation_, 0);
+  glUniform1f(gainLocation_, 1.f);
+  glActiveTexture(GL_TEXTURE0);
+  std::vector<Vertex> frame(4);
+  const float fx0 = static_cast<float>(frameX), fy0 = static_cast<float>(frameY);
+  const float fx1 = static_cast<float>(frameX + frameWidth);
+  const float fy1 = static_cast<float>(frameY + frameHeight);
+  const float xs[4] = {fx0, fx1, fx1, fx0}, ys[4] = {fy0, fy0, fy1, fy1};
+  const float us[4] = {0.f, 1.f, 1.f, 0.f}, vs[4] = {0.f, 0.f, 1.f, 1.f};
+  for (int i = 0; i < 4; ++i) {
+    frame[i].x = xs[i];
+    frame[i].y = ys[i];
+    frame[i].u = us[i];
+    frame[i].v = vs[i];
+  }
+  // The quads' layout in our buffer: another renderer may have drawn since.
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
+  glVertexAttribPointer(kTexCoordAttrib, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+  glVertexAttribPointer(kColourAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
+  glBindTexture(GL_TEXTURE_2D, frameTexture_);
+  drawScreenQuads(frame);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  currentBlend_ = -1;
+  shown[0] = x0;
+  shown[1] = y0;
+  shown[2] = x1 - x0;
+  shown[3] = y1 - y0;
+  return true;
 }
 
 // --- reduced passes ---

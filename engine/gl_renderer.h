@@ -51,6 +51,16 @@ class GLRenderer : public RenderContext {
                               int frameWidth, int frameHeight, Texture* sides);
   // What the default framebuffer shows now, as straight RGBA, rows top to bottom.
   bool readScreen(int framebufferWidth, int framebufferHeight, Image& out);
+  // Whether frames drew any pixel of the off-screen frame since it was last
+  // shown (by either present).
+  bool hasUnshownPixels() const { return unshown_; }
+  // Shows only the pixels of the off-screen frame drawn since it was last
+  // shown, over a default framebuffer that still holds the earlier frame at
+  // the same place (as presentOffscreenFramed put it there). `shown` gets the
+  // framebuffer pixels drawn (x, y, width, height; lower-left origin), which
+  // are all that need to reach the screen. False when nothing was drawn.
+  bool presentOffscreenChanges(int framebufferWidth, int framebufferHeight, int frameX, int frameY,
+                               int frameWidth, int frameHeight, int shown[4]);
 
   // Starts a frame over the kept off-screen one that redraws only `region`
   // (window pixels): it is cleared, and every draw is clipped to it. Without a
@@ -142,6 +152,10 @@ class GLRenderer : public RenderContext {
   int currentBlend_ = -1;  // unknown
   std::vector<PixelRect> scissors_;
   std::size_t baseScissors_ = 0;  // 1 in a partial frame: its region
+  // Off-screen frame pixels drawn since the frame was last shown.
+  bool unshown_ = false;
+  PixelRect unshownRect_;
+  void markUnshown(const PixelRect& r);
   int drawCalls_ = 0;
   int lastDrawCalls_ = 0;
   int quads_ = 0;

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstring>
 
@@ -13,6 +14,23 @@ namespace {
 
 void setError(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + SDL_GetError();
+}
+
+// Whether a space-separated extension list names `name` as a whole word.
+bool listsExtension(const char* list, const char* name) {
+  if (!list) return false;
+  const std::size_t n = std::strlen(name);
+  for (const char* p = std::strstr(list, name); p; p = std::strstr(p + 1, name)) {
+    const bool starts = p == list || p[-1] == ' ';
+    const bool ends = p[n] == '\0' || p[n] == ' ';
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+template <typename Fn>
+Fn libraryFunction(void* library, const char* name) {
+  return reinterpret_cast<Fn>(dlsym(library, name));
 }
 
 }  // namespace
@@ -79,6 +97,7 @@ bool GLWindow::createContext(std::string* error) {
     if (error) *error = std::string("the context is not OpenGL ES: ") + (version ? version : "?");
     return false;
   }
+  findPartPresent();
   if (vsync_) {
     // Adaptive first, plain vsync next; no sync at all is fine too, since the
     // frame loop paces itself.
@@ -113,6 +132,54 @@ void GLWindow::makeCurrent() {
 
 void GLWindow::swap() {
   SDL_GL_SwapWindow(window_);
+}
+
+// On X with GLX (what SDL picks for a GL ES context where the driver offers
+// one), GLX_MESA_copy_sub_buffer copies part of the back buffer to the
+// window; a software driver then sends just those pixels to the server
+// instead of the whole window. GLX is only asked when SDL has its library
+// loaded already, and only about the context current now, so an EGL context
+// (Wayland, or X without GLX) simply goes without.
+void GLWindow::findPartPresent() {
+  copySubBuffer_ = nullptr;
+  display_ = nullptr;
+  drawable_ = 0;
+  if (offscreen_) return;
+  void* glx = dlopen("libGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+  if (!glx) return;
+  using GetPointer = void* (*)();
+  using GetDrawable = unsigned long (*)();
+  using QueryContext = int (*)(void*, void*, int, int*);
+  using QueryExtensions = const char* (*)(void*, int);
+  using GetProcAddress = void* (*)(const unsigned char*);
+  using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+  const auto currentContext = libraryFunction<GetPointer>(glx, "glXGetCurrentContext");
+  const auto currentDisplay = libraryFunction<GetPointer>(glx, "glXGetCurrentDisplay");
+  const auto currentDrawable = libraryFunction<GetDrawable>(glx, "glXGetCurrentDrawable");
+  const auto queryContext = libraryFunction<QueryContext>(glx, "glXQueryContext");
+  const auto queryExtensions = libraryFunction<QueryExtensions>(glx, "glXQueryExtensionsString");
+  const auto getProcAddress = libraryFunction<GetProcAddress>(glx, "glXGetProcAddressARB");
+  void* context = currentContext ? currentContext() : nullptr;
+  if (context && currentDisplay && currentDrawable && queryContext && queryExtensions &&
+      getProcAddress) {
+    void* display = currentDisplay();
+    const unsigned long drawable = currentDrawable();
+    constexpr int kGlxScreen = 0x800C;
+    int screen = 0;
+    if (display && drawable && queryContext(display, context, kGlxScreen, &screen) == 0 &&
+        listsExtension(queryExtensions(display, screen), "GLX_MESA_copy_sub_buffer")) {
+      copySubBuffer_ = reinterpret_cast<CopySubBuffer>(
+          getProcAddress(reinterpret_cast<const unsigned char*>("glXCopySubBufferMESA")));
+      display_ = display;
+      drawable_ = drawable;
+    }
+  }
+  dlclose(glx);  // SDL keeps it loaded while the window has its context
+}
+
+void GLWindow::presentPart(int x, int y, int w, int h) {
+  if (!copySubBuffer_ || w <= 0 || h <= 0) return;
+  copySubBuffer_(display_, drawable_, x, y, w, h);
 }
 
 void GLWindow::finish() {

@@ -37,6 +37,12 @@ class GLWindow {
   bool recreateContext(std::string* error);
   void makeCurrent();
   void swap();
+  // Whether presentPart() works here: it needs a way to show part of the back
+  // buffer that leaves the back buffer as it is (a copy, not a swap).
+  bool canPresentPart() const { return copySubBuffer_ != nullptr; }
+  // Shows the pixels x, y, w, h (lower-left origin) of the back buffer and
+  // nothing else; the rest of the screen keeps what it showed.
+  void presentPart(int x, int y, int w, int h);
   // Waits until GL has finished every command (for timing frames).
   void finish();
   // Hands the queued commands to GL without waiting. Off-screen nothing else
@@ -64,6 +70,7 @@ class GLWindow {
  private:
   GLWindow() = default;
   bool createContext(std::string* error);
+  void findPartPresent();
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
@@ -71,6 +78,12 @@ class GLWindow {
   int height_ = 0;
   bool offscreen_ = false;
   bool vsync_ = true;
+  // A copy of part of the back buffer to the window, when the context's
+  // system offers one (null otherwise), with what it needs to name them.
+  void (*copySubBuffer_)(void* display, unsigned long drawable, int x, int y, int w,
+                         int h) = nullptr;
+  void* display_ = nullptr;
+  unsigned long drawable_ = 0;
 };
 
 }  // namespace desktop

@@ -108,7 +108,8 @@ class Host {
   // Until the window closes (or the process is interrupted).
   void runInteractive() {
     lastFrame_ = nowSeconds();
-    while (pumpEvents()) pacedFrame();
+    while (pumpEvents() && pacedFrame()) {
+    }
   }
 
   // 0 when the script ran to its end (or the window closed), else 1.
@@ -242,6 +243,7 @@ class Host {
     window_.windowSize(&ww, &wh);
     window_.drawableSize(&pw, &ph);
     layout_.resize(ww, wh, pw, ph);
+    windowDamaged_ = true;  // the frame moved: every pixel of the window is new
     const desktop::PixelRect& f = layout_.frame();
     const engine::Size game = director_.getWinSize();
     if (f.w == static_cast<int>(game.width) && f.h == static_cast<int>(game.height)) {
@@ -257,11 +259,27 @@ class Host {
     fitFrame();
   }
 
-  // The frame in the middle, the quiet pattern in the side areas.
+  // Shows what frames drew since the last present. Where the window can show
+  // part of its back buffer, only the pixels that changed are drawn there and
+  // shown: the rest of the window keeps them from earlier. The whole window
+  // (the frame in the middle, the quiet pattern in the side areas) is drawn
+  // and swapped when the system took the window's pixels away, or when it
+  // cannot show a part.
   void present() {
     const desktop::PixelRect& f = layout_.frame();
     const int pw = layout_.pixelWidth(), ph = layout_.pixelHeight();
-    renderer_.presentOffscreenFramed(pw, ph, f.x, ph - f.y - f.h, f.w, f.h, sides_.get());
+    const int frameY = ph - f.y - f.h;  // lower-left origin
+    if (windowDamaged_ || !window_.canPresentPart()) {
+      if (!windowDamaged_ && !renderer_.hasUnshownPixels()) return;
+      windowDamaged_ = false;
+      renderer_.presentOffscreenFramed(pw, ph, f.x, frameY, f.w, f.h, sides_.get());
+      window_.swap();
+      return;
+    }
+    int shown[4];
+    if (renderer_.presentOffscreenChanges(pw, ph, f.x, frameY, f.w, f.h, shown)) {
+      window_.presentPart(shown[0], shown[1], shown[2], shown[3]);
+    }
   }
 
   void touchDown(const engine::Vec2& p) {
@@ -306,6 +324,7 @@ class Host {
     }
     const engine::Size game = director_.getWinSize();
     zendara::rendererInit(static_cast<int>(game.width), static_cast<int>(game.height));
+    windowDamaged_ = true;  // the new context's window buffers hold nothing of ours
     return true;
   }
 
@@ -315,20 +334,11 @@ class Host {
       window_.flush();  // no swap does it: queued frames would pile up in memory
       return;
     }
-    if (!background_ && frameToShow()) {
-      present();
-      window_.swap();
-    }
+    // A frame that drew nothing new is not presented: the window keeps what
+    // it shows, unless the system took its pixels away.
+    if (!background_) present();
   }
 
-  // A frame that shows nothing new is not presented: the window keeps what
-  // it shows, unless the system took its pixels away.
-  bool frameToShow() {
-    auto* recorder = dynamic_cast<engine::FrameRecorder*>(director_.getRenderContext());
-    const bool show = !recorder || recorder->consumeChange() || windowDamaged_;
-    windowDamaged_ = false;
-    return show;
-  }
   void windowEvent(Uint8 event) {
     if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SIZE_CHANGED ||
         event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_SHOWN) {
@@ -352,20 +362,26 @@ class Host {
   bool advanceRealTime(double seconds) {
     const double end = nowSeconds() + seconds;
     while (nowSeconds() < end) {
-      if (!pumpEvents()) return false;
-      pacedFrame();
+      if (!pumpEvents() || !pacedFrame()) return false;
     }
     return true;
   }
 
-  // One frame of real elapsed time, then a sleep up to the next one.
-  void pacedFrame() {
+  // One frame of real elapsed time, then asleep until the next one is due;
+  // input that comes meanwhile wakes the program and is handled at once.
+  // False when the window closed meanwhile.
+  bool pacedFrame() {
     const double start = nowSeconds();
     const double dt = std::clamp(start - lastFrame_, 0.0, 0.25);
     lastFrame_ = start;
     frame(static_cast<float>(dt));
-    const double wait = start + interval() - nowSeconds();
-    if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    const double due = start + interval();
+    for (;;) {
+      const double left = due - nowSeconds();
+      if (left < 0.001) return true;
+      if (!SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000.0))) return true;
+      if (!pumpEvents()) return false;
+    }
   }
 
   desktop::GLWindow& window_;
@@ -538,6 +554,10 @@ int run(const desktop::Options& options) {
       startAudio(options.mute);
       engine::log("desktop: %dx%d, %s, language %s, data in %s", options.width, options.height,
                   window->glRendererName().c_str(), language.c_str(), dataDir.c_str());
+      if (!options.headless) {
+        engine::log("desktop: frames are shown %s",
+                    window->canPresentPart() ? "by the parts that changed" : "whole");
+      }
 
       // The game lays itself out once, in the frame's pixels (a high-DPI
       // framebuffer gives more of them than the window has points).

@@ -3,6 +3,8 @@
 // drawing the game at the frame's own pixel size and showing it framed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/desktop/frame_layout.h"
 #include "tests/render/render_fixture.h"
 
@@ -154,6 +156,110 @@ TEST_F(OffscreenTest, TheFrameIsShownInItsPlaceWithTheSidesFilled) {
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// A present of only what changed, as a window that can show part of its back
+// buffer does it: the screen keeps what it showed, except the part reported
+// as shown, which comes from a back buffer that held nothing of ours before
+// (as after a swap). The screen must then equal a full present of the new
+// frame, also when several frames were drawn since the last present, and the
+// part must be a small one.
+TEST_F(OffscreenTest, PresentingTheChangedPartShowsTheWholeNewFrame) {
+  const struct {
+    const char* name;
+    int pixelW, pixelH;                  // the frame's pixel size (0: the window's)
+    int frameX, frameY, shownW, shownH;  // where it is shown
+  } cases[] = {
+      {"the frame fills the window", 0, 0, 0, 0, kWidth, kHeight},
+      {"framed, at its own size", 100, 150, 110, 165, 100, 150},
+      {"framed, shown larger", 100, 150, 85, 127, 150, 225},
+  };
+  const engine::Size size(kWidth, kHeight);
+  engine::RefPtr<engine::Texture> sides(
+      engine::Texture::createWithImage(solidImage(16, 16, {0, 128, 0, 255}), "sides"));
+  auto readScreen = [this](engine::Image& out) {
+    ASSERT_TRUE(renderer_->readScreen(kWidth, kHeight, out));
+    ASSERT_EQ(out.width, kWidth);
+    ASSERT_EQ(out.height, kHeight);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    renderer_->setFramePixelSize(c.pixelW, c.pixelH);
+    // A still background and picture, and a square that moves and changes
+    // colour in every frame; after the first frame only the square's old and
+    // new places are redrawn, exactly.
+    auto square = [](int step) {
+      return engine::Rect(30.f + 50.f * step, 60.f + 30.f * step, 40, 40);
+    };
+    auto drawFrame = [&](int step) {
+      engine::Vertex q[4];
+      const auto id = engine::AffineTransform::identity();
+      if (step == 0) {
+        renderer_->beginFrame(size);
+      } else {
+        ASSERT_TRUE(renderer_->beginPartialFrame(size, square(step - 1).unionWith(square(step))));
+      }
+      engine::makeQuad(q, id, engine::Rect(0, 0, kWidth, kHeight), 0, 0, 1, 1, {60, 60, 60, 255});
+      renderer_->drawQuad(nullptr, q, engine::BlendMode::Normal);
+      engine::makeQuad(q, id, engine::Rect(200, 300, 80, 60), 0, 0, 1, 1, {0, 0, 255, 255});
+      renderer_->drawQuad(nullptr, q, engine::BlendMode::Normal);
+      const auto shade = static_cast<unsigned char>(255 - 40 * step);
+      engine::makeQuad(q, id, square(step), 0, 0, 1, 1, {shade, 0, 0, 255});
+      renderer_->drawQuad(nullptr, q, engine::BlendMode::Normal);
+      renderer_->endFrame();
+    };
+    auto presentFull = [&]() {
+      renderer_->presentOffscreenFramed(kWidth, kHeight, c.frameX, c.frameY, c.shownW, c.shownH,
+                                        sides.get());
+    };
+    drawFrame(0);
+    presentFull();
+    engine::Image before;
+    readScreen(before);
+    drawFrame(1);
+    drawFrame(2);
+    {
+      // Another renderer's frame fills the back buffer with what is not ours.
+      engine::GLRenderer other;
+      other.setOffscreen(true);
+      ASSERT_TRUE(other.init());
+      other.setClearColor({255, 0, 255, 255});
+      other.beginFrame(size);
+      other.endFrame();
+      other.presentOffscreen(kWidth, kHeight);
+    }
+    int shown[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(renderer_->presentOffscreenChanges(kWidth, kHeight, c.frameX, c.frameY, c.shownW,
+                                                   c.shownH, shown));
+    engine::Image back;
+    readScreen(back);
+    EXPECT_LT(shown[2] * shown[3], c.shownW * c.shownH / 4)
+        << "not a part: " << shown[2] << "x" << shown[3];
+    engine::Image screen = before;
+    for (int y = shown[1]; y < shown[1] + shown[3]; ++y) {
+      for (int x = shown[0]; x < shown[0] + shown[2]; ++x) {
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < kWidth && y < kHeight) << x << "," << y;
+        const std::size_t i = (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+        std::copy_n(&back.rgba[i], 4, &screen.rgba[i]);
+      }
+    }
+    presentFull();
+    engine::Image want;
+    readScreen(want);
+    int wrong = 0, firstX = -1, firstY = -1;
+    for (int row = 0; row < kHeight; ++row) {
+      for (int x = 0; x < kWidth; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(row) * kWidth + x) * 4;
+        if (std::equal(&screen.rgba[i], &screen.rgba[i] + 4, &want.rgba[i])) continue;
+        if (wrong++ == 0) firstX = x, firstY = kHeight - 1 - row;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "first wrong pixel at " << firstX << "," << firstY;
+    // Nothing drawn since: nothing to show.
+    EXPECT_FALSE(renderer_->presentOffscreenChanges(kWidth, kHeight, c.frameX, c.frameY, c.shownW,
+                                                    c.shownH, shown));
+  }
+  renderer_->setFramePixelSize(0, 0);
 }
 
 }  // namespace

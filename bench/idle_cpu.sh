@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The idle title in a real window: how much of a core the game (and the X
+# server it draws through) takes once the title's intro is over.
+#
+#   bench/idle_cpu.sh [PROGRAM]     default build/release/platform/desktop/zendara
+#
+# Each run starts the program in a private Xvfb with a fresh data folder,
+# waits SETTLE seconds for the intro, then reads utime+stime of both
+# processes from /proc/PID/stat at the start and end of SPAN seconds.
+# Prints every run and the medians, in % of one core.
+# Settings (environment): RUNS (5), SETTLE (8), SPAN (10), SIZE (768x1024).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program="${1:-build/release/platform/desktop/zendara}"
+runs="${RUNS:-5}"
+settle="${SETTLE:-8}"
+span="${SPAN:-10}"
+size="${SIZE:-768x1024}"
+[ -x "$program" ] || {
+  echo "idle_cpu: no program at $program (build it first)" >&2
+  exit 1
+}
+command -v Xvfb >/dev/null || {
+  echo "idle_cpu: Xvfb is missing (apt-get install xvfb)" >&2
+  exit 1
+}
+
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1100x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || {
+  echo "idle_cpu: Xvfb did not start" >&2
+  exit 1
+}
+display=":$(head -n1 "$work/display")"
+
+ticks_per_second="$(getconf CLK_TCK)"
+# utime + stime of a process, in clock ticks (fields 14 and 15; the name in
+# parentheses may hold spaces, so count after its closing one).
+cpu_ticks() {
+  local stat
+  stat="$(cat "/proc/$1/stat")"
+  stat="${stat##*) }"
+  # shellcheck disable=SC2086
+  set -- $stat
+  echo $((${12} + ${13}))
+}
+percent() { awk -v t="$1" -v s="$span" -v hz="$ticks_per_second" 'BEGIN { printf "%.1f", 100 * t / hz / s }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+echo "idle title, $size, $display, $runs runs: ${settle} s for the intro, then ${span} s measured"
+: >"$work/game"
+: >"$work/server"
+for run in $(seq "$runs"); do
+  rm -rf "$work/data"
+  mkdir -p "$work/data"
+  DISPLAY="$display" "$program" --size "$size" --mute --lang en --data-dir "$work/data" \
+    >"$work/game.log" 2>&1 &
+  game_pid=$!
+  sleep "$settle"
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    echo "idle_cpu: the program ended early:" >&2
+    cat "$work/game.log" >&2
+    exit 1
+  fi
+  g0="$(cpu_ticks "$game_pid")"
+  x0="$(cpu_ticks "$xvfb_pid")"
+  sleep "$span"
+  g1="$(cpu_ticks "$game_pid")"
+  x1="$(cpu_ticks "$xvfb_pid")"
+  kill "$game_pid"
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+  game="$(percent $((g1 - g0)))"
+  server="$(percent $((x1 - x0)))"
+  echo "run $run: game $game% of a core, X server $server%"
+  echo "$game" >>"$work/game"
+  echo "$server" >>"$work/server"
+done
+echo "median: game $(median <"$work/game")% of a core, X server $(median <"$work/server")%"
