@@ -6,7 +6,12 @@
 // (software and OpenGL ES 2 back ends, SDL_RenderGeometry) in one run, with
 // the ratios. The machine is shared: compare medians and same-run ratios.
 //
-//   screens_bench [--touches N] [--frames N] [--rounds N] [--only screens|peer]
+//   screens_bench [--touches N] [--frames N] [--rounds N]
+//                 [--only screens|board|peer] [--passes]
+//
+// --passes: only the board with its bursts, every GL call fenced and timed,
+// then where a frame's time goes: per kind of pass, milliseconds and pixels
+// covered (the median frame and the worst one).
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -44,6 +49,8 @@ struct Config {
   int peerFrames = 40;
   bool screens = true;
   bool peer = true;
+  bool passes = false;
+  bool boardOnly = false;
 };
 
 double nowMs() {
@@ -78,6 +85,77 @@ struct Stats {
   double peak = 0;
 };
 
+// --- where a frame's time goes (--passes) ---
+
+enum Pass { kClears, kPictures, kLabels, kSubset, kReduced, kComposites, kOtherParticles, kPasses };
+const char* const kPassNames[kPasses] = {
+    "clears",         "board pictures",   "labels",         "meteor subset (full size)",
+    "reduced passes", "their composites", "other particles"};
+
+struct PassFrame {
+  double ms[kPasses] = {};
+  double pixels[kPasses] = {};
+  int calls[kPasses] = {};
+  double total = 0;  // the frame, fenced
+};
+
+Pass passOf(const GLRenderer::CallCost& c) {
+  using Kind = GLRenderer::CallCost::Kind;
+  if (c.kind == Kind::Clear) return kClears;
+  if (c.kind == Kind::Composite) return kComposites;
+  if (c.divisor > 1) return kReduced;
+  if (c.gain > 1.f) return kSubset;
+  const std::string& key = c.texture ? c.texture->key() : std::string();
+  if (key == "<font-atlas>") return kLabels;
+  if (c.blend == BlendMode::Additive || key == "<particle-dot>") return kOtherParticles;
+  return kPictures;
+}
+
+PassFrame passFrame(const GLRenderer& renderer, double total) {
+  PassFrame f;
+  f.total = total;
+  for (const GLRenderer::CallCost& c : renderer.lastFrameCalls()) {
+    const Pass p = passOf(c);
+    f.ms[p] += c.ms;
+    // Pixels of a reduced target stand for divisor^2 frame pixels; counted as drawn.
+    f.pixels[p] += c.pixels;
+    ++f.calls[p];
+  }
+  return f;
+}
+
+void printPasses(const std::vector<PassFrame>& frames) {
+  if (frames.empty()) return;
+  std::vector<double> totals;
+  for (const PassFrame& f : frames) totals.push_back(f.total);
+  const auto worst =
+      std::max_element(frames.begin(), frames.end(),
+                       [](const PassFrame& a, const PassFrame& b) { return a.total < b.total; });
+  std::printf(
+      "\nwhere a board frame's time goes (%zu frames, every call fenced): frame median"
+      " %.2f ms, worst %.2f ms\n",
+      frames.size(), median(totals), worst->total);
+  std::printf("%-26s %10s %12s %6s | %10s %12s %6s\n", "pass", "median ms", "pixels", "calls",
+              "worst: ms", "pixels", "calls");
+  double sumMedian = 0;
+  for (int p = 0; p < kPasses; ++p) {
+    std::vector<double> ms, px;
+    std::vector<int> calls;
+    for (const PassFrame& f : frames) {
+      ms.push_back(f.ms[p]);
+      px.push_back(f.pixels[p]);
+      calls.push_back(f.calls[p]);
+    }
+    sumMedian += median(ms);
+    std::printf("%-26s %10.2f %12.0f %6d | %10.2f %12.0f %6d\n", kPassNames[p], median(ms),
+                median(px), median(calls), worst->ms[p], worst->pixels[p], worst->calls[p]);
+  }
+  double worstSum = 0;
+  for (double v : worst->ms) worstSum += v;
+  std::printf("%-26s %10.2f %12s %6s | %10.2f\n", "sum of the passes", sumMedian, "", "", worstSum);
+  std::fflush(stdout);
+}
+
 void printHeader() {
   std::printf("%-26s %9s %19s %11s %13s %9s\n", "screen", "ms median", "(min-max)", "draw calls",
               "quads", "peak MiB");
@@ -106,6 +184,7 @@ struct Screens {
   harness::Harness& h;
   GLRenderer& renderer;
   desktop::GLWindow& window;
+  std::vector<PassFrame>* passes = nullptr;  // --passes: each frame's calls
 
   void frame(Stats& s) {
     const double t0 = nowMs();
@@ -114,6 +193,7 @@ struct Screens {
     s.ms.push_back(nowMs() - t0);
     s.calls.push_back(renderer.lastFrameDrawCalls());
     s.quads.push_back(renderer.lastFrameQuads());
+    if (passes) passes->push_back(passFrame(renderer, s.ms.back()));
   }
   void frames(Stats& s, int n) {
     for (int i = 0; i < n; ++i) frame(s);
@@ -191,18 +271,34 @@ void runScreens(const Config& cfg, desktop::GLWindow& window, GLRenderer& render
 
   resetPeak();
   sc.skip(6.f);
-  sc.frames(title, cfg.frames);
-  title.peak = peakMiB();
-  printRow("title after its intro", title);
+  if (!cfg.boardOnly) {
+    sc.frames(title, cfg.frames);
+    title.peak = peakMiB();
+    printRow("title after its intro", title);
+  }
 
   resetPeak();
+  std::vector<PassFrame> passes;
   if (sc.tapTag(TopMenu::kTagNormalButton)) {
     sc.skip(3.5f);
+    if (cfg.passes) {
+      renderer.setCallTiming(true);
+      sc.passes = &passes;
+    }
     if (PlayLayer* g = sc.game()) sc.play(g, cfg.touches, &board);
+    renderer.setCallTiming(false);
+    sc.passes = nullptr;
     board.peak = peakMiB();
     sc.leaveGame();
   }
   printRow("board, touches and bursts", board);
+  if (cfg.boardOnly) {
+    printPasses(passes);
+    h.director().setRenderContext(nullptr);
+    PlayLayer::clearRandomForTesting();
+    zendara::shutdownForTests();
+    return;
+  }
 
   resetPeak();
   if (sc.tapTag(TopMenu::kTagExpertButton)) {
@@ -514,9 +610,13 @@ bool parse(int argc, char** argv, Config& cfg) {
       if (!number(cfg.frames)) return false;
     } else if (a == "--rounds") {
       if (!number(cfg.rounds)) return false;
+    } else if (a == "--passes") {
+      cfg.passes = cfg.boardOnly = true;
+      cfg.peer = false;
     } else if (a == "--only" && i + 1 < argc) {
       const std::string what = argv[++i];
-      cfg.screens = what == "screens";
+      cfg.boardOnly = what == "board";
+      cfg.screens = what == "screens" || cfg.boardOnly;
       cfg.peer = what == "peer";
     } else {
       return false;
@@ -532,7 +632,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, cfg)) {
     std::fprintf(stderr,
                  "usage: screens_bench [--touches N] [--frames N] [--rounds N] "
-                 "[--only screens|peer]\n");
+                 "[--only screens|board|peer] [--passes]\n");
     return 2;
   }
   ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);

@@ -308,7 +308,10 @@ void GLRenderer::beginFrame(const Size& windowSize) {
   if (!startFrame(windowSize)) return;
   markUnshown({0, 0, frameW_, frameH_});
   glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
+  const double t = timingStart();
   glClear(GL_COLOR_BUFFER_BIT);
+  timingEnd(t, {CallCost::Kind::Clear, nullptr, BlendMode::Normal, 0, 1, 1.f,
+                static_cast<double>(frameW_) * frameH_, 0});
 }
 
 bool GLRenderer::beginPartialFrame(const Size& windowSize, const Rect& region) {
@@ -325,7 +328,11 @@ bool GLRenderer::beginPartialFrame(const Size& windowSize, const Rect& region) {
   baseScissors_ = scissors_.size();
   markUnshown(scissors_.back());
   glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
+  const double t = timingStart();
   glClear(GL_COLOR_BUFFER_BIT);  // inside the region only
+  const PixelRect& r = scissors_.back();
+  timingEnd(t, {CallCost::Kind::Clear, nullptr, BlendMode::Normal, 0, 1, 1.f,
+                static_cast<double>(r.w) * r.h, 0});
   return true;
 }
 
@@ -339,6 +346,7 @@ bool GLRenderer::startFrame(const Size& windowSize) {
   scaleY_ = pixelH_ > 0 ? static_cast<float>(frameH_) / unitsUp : 1.f;
   drawCalls_ = 0;
   quads_ = 0;
+  calls_.clear();
   vertices_.clear();
   batchTexture_ = nullptr;
   scissors_.clear();
@@ -471,12 +479,20 @@ void GLRenderer::flush() {
   if (makeResident(batchTexture_)) {
     glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
     applyBlend(batchBlend_);
+    const double t = timingStart();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
                    nullptr);
     ++drawCalls_;
-    quads_ += static_cast<int>(vertices_.size() / 4);
+    const int n = static_cast<int>(vertices_.size() / 4);
+    quads_ += n;
+    if (timing_) {
+      const bool reduced = inReducedPass_ && reducedDivisor_ > 1;
+      timingEnd(t,
+                {CallCost::Kind::Draw, batchTexture_, batchBlend_, n, reduced ? reducedDivisor_ : 1,
+                 inReducedPass_ ? reducedGain_ : 1.f, coveredPixels(vertices_.data(), n), 0});
+    }
   }
   vertices_.clear();
 }
@@ -538,6 +554,7 @@ void GLRenderer::endFrame() {
   }
   lastDrawCalls_ = drawCalls_;
   lastQuads_ = quads_;
+  lastCalls_.swap(calls_);
   batchTexture_ = nullptr;
   if (ready_) releaseUnusedTextures();
 }
@@ -712,6 +729,7 @@ bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
     glUniform1f(gainLocation_, gain);
     inReducedPass_ = true;
     reducedDivisor_ = 1;
+    reducedGain_ = gain;
     return true;
   }
   // Texels of the area, one more on each side for the bilinear edge.
@@ -743,11 +761,15 @@ bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
   const int cx1 = std::min(reducedW_, x1 + 1), cy1 = std::min(reducedH_, y1 + 1);
   glScissor(cx0, cy0, cx1 - cx0, cy1 - cy0);
   glClearColor(0.f, 0.f, 0.f, 0.f);
+  const double t = timingStart();
   glClear(GL_COLOR_BUFFER_BIT);
+  timingEnd(t, {CallCost::Kind::Clear, nullptr, BlendMode::Normal, 0, divisor, 1.f,
+                static_cast<double>(cx1 - cx0) * (cy1 - cy0), 0});
   glScissor(x0, y0, x1 - x0, y1 - y0);
   glUniform1f(gainLocation_, gain);
   inReducedPass_ = true;
   reducedDivisor_ = divisor;
+  reducedGain_ = gain;
   reducedArea_ = {x0, y0, x1 - x0, y1 - y0};
   return true;
 }
@@ -784,10 +806,14 @@ void GLRenderer::endReducedPass(BlendMode blend) {
   }
   glBindTexture(GL_TEXTURE_2D, reducedTexture_);
   applyBlend(blend);
+  const double t = timingStart();
   glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
   ++drawCalls_;
   ++quads_;
+  if (timing_) {
+    timingEnd(t, {CallCost::Kind::Composite, nullptr, blend, 1, 1, 1.f, coveredPixels(quad, 1), 0});
+  }
 }
 
 bool GLRenderer::readFrame(Image& out) {

@@ -94,6 +94,22 @@ class GLRenderer : public RenderContext {
   // Quads one draw call can take (16-bit indices).
   static constexpr int kMaxQuadsPerCall = 16384;
 
+  // For benchmarks: on, every clear, draw call and composite waits for GL and
+  // is timed. Frames get slower, but each call's share of the time shows.
+  struct CallCost {
+    enum class Kind { Clear, Draw, Composite };
+    Kind kind = Kind::Draw;
+    const Texture* texture = nullptr;  // of a draw
+    BlendMode blend = BlendMode::Normal;
+    int quads = 0;
+    int divisor = 1;  // of the target it went into (1: the frame)
+    float gain = 1.f;
+    double pixels = 0;  // covered, in that target's pixels, clipped
+    double ms = 0;
+  };
+  void setCallTiming(bool on) { timing_ = on; }
+  const std::vector<CallCost>& lastFrameCalls() const { return lastCalls_; }
+
  private:
   struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -116,6 +132,10 @@ class GLRenderer : public RenderContext {
   void releaseUnusedTextures();
   void drawScreenQuads(const std::vector<Vertex>& quads);
   bool readPixels(unsigned framebuffer, int width, int height, Image& out);
+  // Call timing (gl_renderer_costs.cpp).
+  double timingStart() const;
+  void timingEnd(double start, CallCost cost);
+  double coveredPixels(const Vertex* quads, int quadCount) const;
 
   bool ready_ = false;
   bool batching_ = true;
@@ -139,6 +159,7 @@ class GLRenderer : public RenderContext {
   int reducedW_ = 0, reducedH_ = 0;
   bool inReducedPass_ = false;
   int reducedDivisor_ = 2;
+  float reducedGain_ = 1.f;
   PixelRect reducedArea_;
 
   int frameW_ = 0, frameH_ = 0;        // pixel size of the current / last frame
@@ -160,6 +181,8 @@ class GLRenderer : public RenderContext {
   int lastDrawCalls_ = 0;
   int quads_ = 0;
   int lastQuads_ = 0;
+  bool timing_ = false;
+  std::vector<CallCost> calls_, lastCalls_;
 
   Texture* white_ = nullptr;                    // retained; stands in for a null texture
   std::unordered_set<Texture*> resident_;       // retained while they hold our GL name

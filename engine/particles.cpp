@@ -244,6 +244,10 @@ constexpr float kSaturatedDepth = 256.f;
 // system saturates the subset saturates too.
 constexpr float kSubsetDepth = 32.f;
 constexpr int kMaxKeepEvery = 16;
+// Once the centres of such a pile lie this far apart (in sprite sizes), its
+// rim is soft enough for a half-size target as well. Tighter, the pile ends
+// in the hard edge of its largest sprites, which half the pixels would blur.
+constexpr float kSoftPileSpread = 0.15f;
 }  // namespace
 
 ParticleSystem::ReducedDraw ParticleSystem::planReducedDraw(
@@ -251,6 +255,7 @@ ParticleSystem::ReducedDraw ParticleSystem::planReducedDraw(
   ReducedDraw plan;
   if (!fillSaving_ || !additive_ || particles_.empty()) return plan;
   float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f, fill = 0.f;
+  Vec2 c0 = particles_.front().pos, c1 = c0;  // the centres' bounds
   bool first = true;
   for (const Particle& p : particles_) {
     const float h = p.size * 0.5f;
@@ -261,8 +266,12 @@ ParticleSystem::ReducedDraw ParticleSystem::planReducedDraw(
       x0 = std::min(x0, p.pos.x - h), x1 = std::max(x1, p.pos.x + h);
       y0 = std::min(y0, p.pos.y - h), y1 = std::max(y1, p.pos.y + h);
     }
+    c0 = {std::min(c0.x, p.pos.x), std::min(c0.y, p.pos.y)};
+    c1 = {std::max(c1.x, p.pos.x), std::max(c1.y, p.pos.y)};
     fill += p.size * p.size;
   }
+  const float localSize = std::sqrt(fill / static_cast<float>(particles_.size()));
+  const float spread = std::max(c1.x - c0.x, c1.y - c0.y);
   fill *= std::fabs(nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c);
   if (!(fill >= kMinReducedFill)) return plan;
   const float size = std::sqrt(fill / static_cast<float>(particles_.size()));
@@ -273,6 +282,7 @@ ParticleSystem::ReducedDraw ParticleSystem::planReducedDraw(
            depth / static_cast<float>(plan.keepEvery * 2) >= kSubsetDepth) {
       plan.keepEvery *= 2;
     }
+    if (spread >= kSoftPileSpread * localSize && size >= kMinReducedSize) plan.divisor = 2;
     return plan;
   }
   if (size >= kMinReducedSize)

@@ -67,6 +67,43 @@ Comparison compare(const Image& full, const Image& cheap, const Image& backgroun
   return c;
 }
 
+// With ZENDARA_BURST_PNGS=DIR set, each compared frame is also written there:
+// 4x crops around the burst, the full drawing left, the cheap one right.
+void saveCrops(const char* dir, const char* name, int frame, const Image& full,
+               const Image& cheap) {
+  int x0 = kW, y0 = kH, x1 = -1, y1 = -1;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const unsigned char* p = full.rgba.data() + (static_cast<std::size_t>(y) * kW + x) * 4;
+      if (p[0] < 200 || p[1] < 200) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return;
+  constexpr int kHalf = 56, kZoom = 4, kSide = 2 * kHalf * kZoom, kGap = 8;
+  Image out;
+  out.width = 2 * kSide + kGap;
+  out.height = kSide;
+  out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 255);
+  const int cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  for (int k = 0; k < 2; ++k) {
+    const Image& from = k == 0 ? full : cheap;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const int sx = std::clamp(cx - kHalf + x / kZoom, 0, kW - 1);
+        const int sy = std::clamp(cy - kHalf + y / kZoom, 0, kH - 1);
+        const unsigned char* p = from.rgba.data() + (static_cast<std::size_t>(sy) * kW + sx) * 4;
+        std::copy(p, p + 4,
+                  out.rgba.data() +
+                      (static_cast<std::size_t>(y) * out.width + x + k * (kSide + kGap)) * 4);
+      }
+    }
+  }
+  char path[1024];
+  std::snprintf(path, sizeof path, "%s/%s_%03d.png", dir, name, frame);
+  encodePNG(path, out.width, out.height, out.rgba.data());
+}
+
 Image boardLikeBackground() {
   Image img;
   img.width = kW;
@@ -121,25 +158,47 @@ class BurstFrames : public ::testing::Test {
   // Draws the current state with fill saving on or off.
   Image draw(ParticleSystem* p, bool saving, int* quads = nullptr) {
     p->setFillSaving(saving);
+    renderer_->setCallTiming(true);  // to see which passes drew
     director_->drawScene();
+    renderer_->setCallTiming(false);
     Image img;
     EXPECT_TRUE(renderer_->readFrame(img));
     if (quads) *quads = renderer_->lastFrameQuads();
     return img;
   }
 
+  // Frames so far whose cheap drawing drew a brighter subset at full size,
+  // and in a reduced target.
+  struct Subsets {
+    int fullSize = 0, reduced = 0;
+  };
+  void countSubsets(Subsets& into) const {
+    bool full = false, reduced = false;
+    for (const GLRenderer::CallCost& c : renderer_->lastFrameCalls()) {
+      if (c.kind != GLRenderer::CallCost::Kind::Draw || !(c.gain > 1.f)) continue;
+      full = full || c.divisor == 1;
+      reduced = reduced || c.divisor > 1;
+    }
+    into.fullSize += full ? 1 : 0;
+    into.reduced += reduced ? 1 : 0;
+  }
+
   // Steps the burst through its life and compares the two drawings at every
-  // sixth frame; returns how many frames were compared.
-  int checkThroughItsLife(ParticleSystem* p, const char* name, bool expectSaving) {
+  // `step`th frame; returns how many frames were compared.
+  int checkThroughItsLife(ParticleSystem* p, const char* name, bool expectSaving,
+                          Subsets* subsets = nullptr, int step = 6) {
     int compared = 0, savedSomewhere = 0;
     for (int frame = 0; frame < 240 && p->getParticleCount() + (p->isActive() ? 1 : 0) > 0;
          ++frame) {
       director_->mainLoop(1.f / 60.f);
-      if (frame % 6 != 0 || p->getParticleCount() == 0) continue;
+      if (frame % step != 0 || p->getParticleCount() == 0) continue;
       int fullQuads = 0, cheapQuads = 0;
       const Image full = draw(p, false, &fullQuads);
       const Image cheap = draw(p, true, &cheapQuads);
+      if (subsets) countSubsets(*subsets);
       const Comparison c = compare(full, cheap, background_);
+      if (const char* dir = std::getenv("ZENDARA_BURST_PNGS"))
+        saveCrops(dir, name, frame, full, cheap);
       std::printf(
           "%s frame %d: %d particles, quads %d -> %d, %d burst pixels, mean difference "
           "%.2f, off by >%d %.2f%%, by >%d %.2f%%\n",
@@ -180,7 +239,11 @@ TEST_F(BurstFrames, TheMeteorOfACorrectTouchLooksTheSameAtAFractionOfItsQuads) {
   draw(p, true, &quadsCheap);
   EXPECT_EQ(p->getParticleCount(), 10000);  // the simulation keeps every particle
   EXPECT_LE(quadsCheap * 4, quadsFull) << "the dense burst should draw a small subset";
-  EXPECT_GE(checkThroughItsLife(p, "meteor", true), 3);
+  // Every third frame: the pile goes from tight to spread within a few.
+  Subsets subsets;
+  EXPECT_GE(checkThroughItsLife(p, "meteor", true, &subsets, 3), 3);
+  EXPECT_GT(subsets.fullSize, 0) << "the tight pile of the first frames keeps its full size";
+  EXPECT_GT(subsets.reduced, 0) << "the spread pile should go into a half-size target";
   p->release();
 }
 
