@@ -7,8 +7,10 @@
 // the ratios. The machine is shared: compare medians and same-run ratios.
 //
 //   screens_bench [--touches N] [--frames N] [--rounds N]
-//                 [--only screens|board|peer] [--passes]
+//                 [--only screens|board|peer] [--passes] [--recorder]
 //
+// --recorder: the screens draw through the frame recorder, as the program
+// does (only what changed is redrawn; unchanged frames cost nothing).
 // --passes: only the board with its bursts, every GL call fenced and timed,
 // then where a frame's time goes: per kind of pass, milliseconds and pixels
 // covered (the median frame and the worst one).
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/frame_recorder.h"
 #include "engine/gl_renderer.h"
 #include "game/PlayLayer.h"
 #include "platform/desktop/gl_window.h"
@@ -51,6 +54,7 @@ struct Config {
   bool peer = true;
   bool passes = false;
   bool boardOnly = false;
+  bool recorder = false;
 };
 
 double nowMs() {
@@ -183,6 +187,7 @@ void printRow(const char* name, const Stats& s) {
 struct Screens {
   harness::Harness& h;
   GLRenderer& renderer;
+  RenderContext& context;  // the renderer, or the program's recorder over it
   desktop::GLWindow& window;
   std::vector<PassFrame>* passes = nullptr;  // --passes: each frame's calls
 
@@ -191,9 +196,11 @@ struct Screens {
     h.director().mainLoop(kDt);
     window.finish();  // count the rasterising, not only the queueing
     s.ms.push_back(nowMs() - t0);
-    s.calls.push_back(renderer.lastFrameDrawCalls());
-    s.quads.push_back(renderer.lastFrameQuads());
-    if (passes) passes->push_back(passFrame(renderer, s.ms.back()));
+    // A frame the recorder found unchanged drew nothing.
+    const bool drawn = context.lastFrameDrawCalls() > 0;
+    s.calls.push_back(context.lastFrameDrawCalls());
+    s.quads.push_back(drawn ? renderer.lastFrameQuads() : 0);
+    if (passes) passes->push_back(drawn ? passFrame(renderer, s.ms.back()) : PassFrame{});
   }
   void frames(Stats& s, int n) {
     for (int i = 0; i < n; ++i) frame(s);
@@ -202,7 +209,7 @@ struct Screens {
   void skip(float seconds) {
     h.director().setRenderContext(nullptr);
     h.advance(seconds);
-    h.director().setRenderContext(&renderer);
+    h.director().setRenderContext(&context);
   }
   bool tapTag(int tag) {
     Node* n = h.findByTag(tag);
@@ -261,9 +268,11 @@ void runScreens(const Config& cfg, desktop::GLWindow& window, GLRenderer& render
   }
   h.store().setIntegerForKey(progress::kHumanOpenKey, 1);
   h.store().flush();
-  h.director().setRenderContext(&renderer);
+  FrameRecorder recorder(renderer);
+  RenderContext& context = cfg.recorder ? static_cast<RenderContext&>(recorder) : renderer;
+  h.director().setRenderContext(&context);
   zendara::rendererInit(kWidth, kHeight);
-  Screens sc{h, renderer, window};
+  Screens sc{h, renderer, context, window};
   sc.skip(0.1f);
 
   printHeader();
@@ -610,6 +619,8 @@ bool parse(int argc, char** argv, Config& cfg) {
       if (!number(cfg.frames)) return false;
     } else if (a == "--rounds") {
       if (!number(cfg.rounds)) return false;
+    } else if (a == "--recorder") {
+      cfg.recorder = true;
     } else if (a == "--passes") {
       cfg.passes = cfg.boardOnly = true;
       cfg.peer = false;
@@ -632,7 +643,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, cfg)) {
     std::fprintf(stderr,
                  "usage: screens_bench [--touches N] [--frames N] [--rounds N] "
-                 "[--only screens|board|peer] [--passes]\n");
+                 "[--only screens|board|peer] [--passes] [--recorder]\n");
     return 2;
   }
   ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);

@@ -48,6 +48,7 @@ void releaseTextures(std::vector<Texture*>& held) {
 FrameRecorder::~FrameRecorder() {
   releaseTextures(current_.held);
   releaseTextures(previous_.held);
+  for (const Cover& c : covers_) c.texture->release();
 }
 
 void FrameRecorder::beginFrame(const Size& windowSize) {
@@ -110,16 +111,17 @@ void FrameRecorder::popScissor() {
   current_.commands.push_back(c);
 }
 
+// Lists of the same commands in the same order compare draw by draw. A draw
+// may hold another number of quads (a burst losing particles) and a reduced
+// pass may move: those count as changed where either version lies.
 bool FrameRecorder::sameShape(const List& a, const List& b) const {
   if (a.size.width != b.size.width || a.size.height != b.size.height) return false;
   if (a.commands.size() != b.commands.size()) return false;
   for (std::size_t i = 0; i < a.commands.size(); ++i) {
     const Command& x = a.commands[i];
     const Command& y = b.commands[i];
-    if (x.kind != y.kind || x.texture != y.texture || x.blend != y.blend || x.count != y.count ||
-        x.divisor != y.divisor || x.gain != y.gain || !sameRect(x.rect, y.rect)) {
-      return false;
-    }
+    if (x.kind != y.kind || x.texture != y.texture || x.blend != y.blend) return false;
+    if (x.kind == Kind::PushScissor && !sameRect(x.rect, y.rect)) return false;
   }
   return true;
 }
@@ -131,8 +133,26 @@ bool FrameRecorder::changedRegion(const List& now, const List& before, Rect* reg
   Rect r;
   for (std::size_t i = 0; i < now.commands.size(); ++i) {
     const Command& c = now.commands[i];
-    if (c.kind != Kind::Quads) continue;
     const Command& old = before.commands[i];
+    if (c.kind == Kind::BeginReduced) {
+      if (sameRect(c.rect, old.rect) && c.divisor == old.divisor && c.gain == old.gain) continue;
+      // The composite reaches a texel and its filtering beyond the area.
+      const float m = 2.f * static_cast<float>(std::max(c.divisor, old.divisor)) + 1.f;
+      for (const Rect& a : {c.rect, old.rect}) {
+        grow(r, any, Rect(a.minX() - m, a.minY() - m, a.size.width + 2 * m, a.size.height + 2 * m));
+      }
+      continue;
+    }
+    if (c.kind != Kind::Quads) continue;
+    if (c.count != old.count) {
+      for (const Command* k : {&c, &old}) {
+        const List& list = k == &c ? now : before;
+        for (int q = 0; q < k->count; ++q) {
+          grow(r, any, boundsOf(list.vertices.data() + 4 * static_cast<std::size_t>(k->first + q)));
+        }
+      }
+      continue;
+    }
     const bool repainted = c.version != old.version;  // same quads, new pixels
     for (int q = 0; q < c.count; ++q) {
       const Vertex* a = now.vertices.data() + 4 * static_cast<std::size_t>(c.first + q);
@@ -148,7 +168,8 @@ bool FrameRecorder::changedRegion(const List& now, const List& before, Rect* reg
 
 void FrameRecorder::replay(const List& list) {
   bool reduced = false;  // the target refused a reduced pass: draw straight
-  for (const Command& c : list.commands) {
+  for (std::size_t i = firstShown(list); i < list.commands.size(); ++i) {
+    const Command& c = list.commands[i];
     switch (c.kind) {
       case Kind::Quads:
         target_.drawQuads(c.texture, list.vertices.data() + 4 * static_cast<std::size_t>(c.first),
@@ -169,6 +190,74 @@ void FrameRecorder::replay(const List& list) {
         break;
     }
   }
+}
+
+namespace {
+
+// Whether the convex quad covers every point of the rectangle [0,w] x [0,h].
+bool coversWindow(const Vertex* q, float w, float h) {
+  const float xs[4] = {0.f, w, w, 0.f}, ys[4] = {0.f, 0.f, h, h};
+  float turn = 0.f;  // the quad's winding
+  for (int k = 0; k < 4; ++k) {
+    const Vertex& a = q[k];
+    const Vertex& b = q[(k + 1) % 4];
+    for (int c = 0; c < 4; ++c) {
+      const float side = (b.x - a.x) * (ys[c] - a.y) - (b.y - a.y) * (xs[c] - a.x);
+      if (turn == 0.f) turn = side;
+      if (side * turn < 0.f) return false;
+    }
+  }
+  return turn != 0.f;
+}
+
+}  // namespace
+
+bool FrameRecorder::isOpaque(Texture* texture) {
+  for (const Cover& c : coversInUse_) {
+    if (c.texture == texture) return c.opaque;
+  }
+  Cover cover{texture, texture->version(), false};
+  bool known = false;
+  for (const Cover& c : covers_) {
+    if (c.texture == texture && c.version == cover.version) cover.opaque = c.opaque, known = true;
+  }
+  if (!known) {
+    // Atlas regions share their page with other pictures: never counted.
+    const Image& img = texture->image();
+    const std::size_t n = static_cast<std::size_t>(img.width) * img.height * 4;
+    bool opaque = !texture->atlasPage() && img.width > 0 && img.height > 0 && img.rgba.size() >= n;
+    for (std::size_t i = 3; opaque && i < n; i += 4) opaque = img.rgba[i] == 255;
+    cover.opaque = opaque;
+  }
+  texture->retain();
+  coversInUse_.push_back(cover);
+  return cover.opaque;
+}
+
+std::size_t FrameRecorder::firstShown(const List& list) {
+  std::size_t start = 0;
+  int depth = 0;  // clips and reduced passes open
+  for (std::size_t i = 0; i < list.commands.size(); ++i) {
+    const Command& c = list.commands[i];
+    if (c.kind == Kind::PushScissor || c.kind == Kind::BeginReduced) ++depth;
+    if (c.kind == Kind::PopScissor || c.kind == Kind::EndReduced) --depth;
+    if (c.kind != Kind::Quads || depth != 0 || c.blend != BlendMode::Normal) continue;
+    bool opaque = !c.texture;  // null draws plain white
+    for (int q = c.count - 1; q >= 0; --q) {
+      const Vertex* v = list.vertices.data() + 4 * static_cast<std::size_t>(c.first + q);
+      if (v[0].a != 255 || v[1].a != 255 || v[2].a != 255 || v[3].a != 255) continue;
+      if (!coversWindow(v, list.size.width, list.size.height)) continue;
+      if (!opaque && !isOpaque(c.texture)) break;
+      opaque = true;
+      start = i;
+      break;
+    }
+  }
+  // Only what this frame asked about stays known.
+  for (const Cover& c : covers_) c.texture->release();
+  covers_.swap(coversInUse_);
+  coversInUse_.clear();
+  return start;
 }
 
 void FrameRecorder::endFrame() {

@@ -6,6 +6,7 @@
 // shape (another scene, more or fewer draws, a new size) is drawn in full.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/render.h"
@@ -69,6 +70,10 @@ class FrameRecorder : public RenderContext {
   bool sameShape(const List& a, const List& b) const;
   bool changedRegion(const List& now, const List& before, Rect* region) const;
   void replay(const List& list);
+  // Hidden drawing: what lies under a later opaque picture that covers the
+  // whole frame is not replayed. The first command that shows.
+  std::size_t firstShown(const List& list);
+  bool isOpaque(Texture* texture);
 
   GLRenderer& target_;
   bool partial_ = true;
@@ -76,6 +81,14 @@ class FrameRecorder : public RenderContext {
   bool changed_ = false;
   Rect changedRect_;
   List current_, previous_;
+  // What is known of the pictures that could cover a frame; retained, and
+  // kept only while frames keep drawing them that way.
+  struct Cover {
+    Texture* texture;
+    unsigned version;
+    bool opaque;
+  };
+  std::vector<Cover> covers_, coversInUse_;
 };
 
 }  // namespace engine

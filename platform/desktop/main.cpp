@@ -243,7 +243,7 @@ class Host {
     window_.windowSize(&ww, &wh);
     window_.drawableSize(&pw, &ph);
     layout_.resize(ww, wh, pw, ph);
-    windowDamaged_ = true;  // the frame moved: every pixel of the window is new
+    windowDamaged();  // the frame moved: every pixel of the window is new
     const desktop::PixelRect& f = layout_.frame();
     const engine::Size game = director_.getWinSize();
     if (f.w == static_cast<int>(game.width) && f.h == static_cast<int>(game.height)) {
@@ -269,9 +269,9 @@ class Host {
     const desktop::PixelRect& f = layout_.frame();
     const int pw = layout_.pixelWidth(), ph = layout_.pixelHeight();
     const int frameY = ph - f.y - f.h;  // lower-left origin
-    if (windowDamaged_ || !window_.canPresentPart()) {
-      if (!windowDamaged_ && !renderer_.hasUnshownPixels()) return;
-      windowDamaged_ = false;
+    if (fullPresents_ > 0 || !window_.canPresentPart()) {
+      if (fullPresents_ == 0 && !renderer_.hasUnshownPixels()) return;
+      if (fullPresents_ > 0) --fullPresents_;
       renderer_.presentOffscreenFramed(pw, ph, f.x, frameY, f.w, f.h, sides_.get());
       window_.swap();
       return;
@@ -324,7 +324,7 @@ class Host {
     }
     const engine::Size game = director_.getWinSize();
     zendara::rendererInit(static_cast<int>(game.width), static_cast<int>(game.height));
-    windowDamaged_ = true;  // the new context's window buffers hold nothing of ours
+    windowDamaged();  // the new context's window buffers hold nothing of ours
     return true;
   }
 
@@ -342,9 +342,14 @@ class Host {
   void windowEvent(Uint8 event) {
     if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SIZE_CHANGED ||
         event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_SHOWN) {
-      windowDamaged_ = true;
+      windowDamaged();
     }
   }
+  // The whole window is drawn again, twice: a driver may give the back buffer
+  // the window's new size only at a swap, so the first full present after a
+  // resize can land in a buffer of the old size, and a part present after it
+  // would never mend that.
+  void windowDamaged() { fullPresents_ = 2; }
 
   double interval() const { return std::max(director_.getAnimationInterval(), 1.0 / 1000.0); }
 
@@ -392,7 +397,7 @@ class Host {
   desktop::FrameLayout layout_;
   engine::RefPtr<engine::Texture> sides_;
   bool background_ = false;
-  bool windowDamaged_ = true;
+  int fullPresents_ = 2;  // whole-window presents still due (windowDamaged)
   bool touching_ = false;
   int touchId_ = 0;
   int nextTouchId_ = 1;

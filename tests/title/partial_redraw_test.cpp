@@ -77,6 +77,9 @@ class PartialRedraw : public ::testing::Test {
     } else if (r.size.width * r.size.height < 0.5f * kW * kH) {
       ++partial_;
     }
+    if (recorder_->lastFrameChanged() && r.size.width * r.size.height < 0.99f * kW * kH) {
+      ++notWhole_;
+    }
     if (frames_ % 5 != 0) return;
     d.setRenderContext(full_.get());
     d.drawScene();
@@ -112,6 +115,7 @@ class PartialRedraw : public ::testing::Test {
   std::unique_ptr<FrameRecorder> recorder_;
   std::unique_ptr<harness::Harness> h_;
   int frames_ = 0, compared_ = 0, unchanged_ = 0, partial_ = 0, firstMismatch_ = -1;
+  int notWhole_ = 0;  // frames that redrew less than the whole frame
   const char* where_ = "";
 };
 
@@ -129,6 +133,7 @@ TEST_F(PartialRedraw, EqualsAFullRedrawThroughEveryScreen) {
   auto games = h_->findAll<PlayLayer>();
   ASSERT_FALSE(games.empty());
   PlayLayer* g = games.front();
+  const int gameFrames = frames_, gameNotWhole = notWhole_;
   for (int guard = 0; guard < 20 && g->getRemainingCount() > 0; ++guard) {
     const auto& order = g->getAnswerOrder();
     const int k = g->getAnsweredCount();
@@ -137,6 +142,9 @@ TEST_F(PartialRedraw, EqualsAFullRedrawThroughEveryScreen) {
     run(0.15f);
   }
   ASSERT_EQ(g->getRemainingCount(), 0);
+  // Bursts that lose particles or move redraw only where they are, not the board.
+  EXPECT_GT(3 * (notWhole_ - gameNotWhole), frames_ - gameFrames)
+      << "most frames of a game with bursts are drawn in full";
   where_ = "the win screen";
   run(3.f);
   ASSERT_TRUE(tap(h_->findByTag(PlayLayer::kTagStop)));
