@@ -15,10 +15,13 @@ namespace {
 
 static_assert(sizeof(Vertex) == 20, "the vertex layout below assumes packed 20-byte vertices");
 static_assert(GLRenderer::kMaxQuadsPerCall * 4 <= 65536, "indices are 16-bit");
+static_assert(sizeof(GLRenderer::PointVertex) == 16, "points are packed 16-byte vertices");
 
 constexpr GLuint kPositionAttrib = 0;
 constexpr GLuint kTexCoordAttrib = 1;
 constexpr GLuint kColourAttrib = 2;
+constexpr GLuint kSizeAttrib = 1;  // of points, in place of the texture coordinate
+constexpr int kBlendOff = 2;       // currentBlend_ after an opaque run
 
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
@@ -68,15 +71,72 @@ GLuint compileShader(GLenum type, const char* source) {
   return shader;
 }
 
-GLuint linkProgram() {
-  GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+// The lean variants below give the very pixels of the shader above wherever
+// they are used; they only leave out work.
+// The common case: no gain.
+const char* const kModulateFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying lowp vec4 v_colour;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord) * v_colour;
+}
+)";
+
+// Quads whose vertex colours are all opaque white: the texture alone.
+const char* const kTextureVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+uniform vec4 u_projection;
+varying vec2 v_texCoord;
+void main() {
+  gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+  v_texCoord = a_texCoord;
+}
+)";
+const char* const kTextureFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
+// Many small squares of a whole texture (particles): one point each instead
+// of two triangles, a quarter of the vertices. The size is in frame pixels.
+const char* const kPointVertexShader = R"(
+attribute vec2 a_position;
+attribute float a_size;
+attribute vec4 a_colour;
+uniform vec4 u_projection;
+varying lowp vec4 v_colour;
+void main() {
+  gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+  gl_PointSize = a_size;
+  v_colour = a_colour;
+}
+)";
+const char* const kPointFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying lowp vec4 v_colour;
+void main() {
+  gl_FragColor = texture2D(u_texture, gl_PointCoord) * v_colour;
+}
+)";
+
+GLuint linkProgram(const char* vertexSource, const char* fragmentSource) {
+  GLuint vs = compileShader(GL_VERTEX_SHADER, vertexSource);
+  GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
   GLuint program = (vs && fs) ? glCreateProgram() : 0;
   if (program) {
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glBindAttribLocation(program, kPositionAttrib, "a_position");
     glBindAttribLocation(program, kTexCoordAttrib, "a_texCoord");
+    glBindAttribLocation(program, kSizeAttrib, "a_size");
     glBindAttribLocation(program, kColourAttrib, "a_colour");
     glLinkProgram(program);
     GLint ok = GL_FALSE;
@@ -127,11 +187,12 @@ bool GLRenderer::init() {
 }
 
 bool GLRenderer::createGLObjects() {
-  program_ = linkProgram();
+  program_ = linkProgram(kVertexShader, kFragmentShader);
   if (!program_) return false;
   projectionLocation_ = glGetUniformLocation(program_, "u_projection");
   samplerLocation_ = glGetUniformLocation(program_, "u_texture");
   gainLocation_ = glGetUniformLocation(program_, "u_gain");
+  createLeanPrograms();
 
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -166,7 +227,10 @@ bool GLRenderer::createGLObjects() {
 void GLRenderer::forgetGLObjects() {
   program_ = 0;
   projectionLocation_ = samplerLocation_ = gainLocation_ = -1;
+  modulate_ = textureOnly_ = pointProgram_ = LeanProgram();
+  currentProgram_ = 0;
   vertexBuffer_ = indexBuffer_ = 0;
+  vertexCapacity_ = 0;
   framebuffer_ = frameTexture_ = 0;
   framebufferW_ = framebufferH_ = 0;
   reducedFramebuffer_ = reducedTexture_ = 0;
@@ -183,6 +247,9 @@ void GLRenderer::forgetGLObjects() {
 
 void GLRenderer::deleteGLObjects() {
   if (program_) glDeleteProgram(program_);
+  for (const LeanProgram* p : {&modulate_, &textureOnly_, &pointProgram_}) {
+    if (p->id) glDeleteProgram(p->id);
+  }
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
@@ -197,6 +264,8 @@ void GLRenderer::deleteGLObjects() {
 
 void GLRenderer::reloadResources() {
   vertices_.clear();
+  points_.clear();
+  batchPoints_ = false;
   batchTexture_ = nullptr;
   scissors_.clear();
   inFrame_ = false;
@@ -349,6 +418,9 @@ bool GLRenderer::startFrame(const Size& windowSize) {
   calls_.clear();
   vertices_.clear();
   batchTexture_ = nullptr;
+  points_.clear();
+  batchPoints_ = false;
+  unblended_ = pointSpritesDrawn_ = 0;
   scissors_.clear();
   baseScissors_ = 0;
   if (!ready_) return false;
@@ -370,12 +442,18 @@ bool GLRenderer::startFrame(const Size& windowSize) {
               2.f * scaleY_ / static_cast<float>(frameH_), -1.f, -1.f);
   glUniform1i(samplerLocation_, 0);
   glUniform1f(gainLocation_, 1.f);
+  setLeanUniforms();
   glActiveTexture(GL_TEXTURE0);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glEnableVertexAttribArray(kPositionAttrib);
   glEnableVertexAttribArray(kTexCoordAttrib);
   glEnableVertexAttribArray(kColourAttrib);
+  bindQuadLayout();
+  return true;
+}
+
+void GLRenderer::bindQuadLayout() {
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(Vertex, x)));
@@ -383,12 +461,12 @@ bool GLRenderer::startFrame(const Size& windowSize) {
                         reinterpret_cast<const void*>(offsetof(Vertex, u)));
   glVertexAttribPointer(kColourAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<const void*>(offsetof(Vertex, r)));
-  return true;
 }
 
 void GLRenderer::applyBlend(BlendMode blend) {
   const int mode = static_cast<int>(blend);
   if (mode == currentBlend_) return;
+  if (currentBlend_ == kBlendOff) glEnable(GL_BLEND);
   if (blend == BlendMode::Additive) {
     glBlendFunc(GL_ONE, GL_ONE);
   } else {
@@ -397,8 +475,10 @@ void GLRenderer::applyBlend(BlendMode blend) {
   currentBlend_ = mode;
 }
 
-void GLRenderer::appendQuads(Texture* texture, const Vertex* quads, int quadCount,
-                             BlendMode blend) {
+void GLRenderer::appendQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend,
+                             bool opaque) {
+  if (batchPoints_) flush();
+  const bool white = isAllWhite(quads, quadCount);
   int done = 0;
   while (done < quadCount) {
     const int inBatch = static_cast<int>(vertices_.size() / 4);
@@ -406,6 +486,11 @@ void GLRenderer::appendQuads(Texture* texture, const Vertex* quads, int quadCoun
         (texture != batchTexture_ || blend != batchBlend_ || inBatch >= kMaxQuadsPerCall)) {
       flush();
     }
+    // Opaque quads blended give the same pixels: a run that mixes them is
+    // blended as a whole rather than split.
+    if (vertices_.empty()) batchWhite_ = batchOpaque_ = true;
+    batchWhite_ = batchWhite_ && white;
+    batchOpaque_ = batchOpaque_ && opaque;
     batchTexture_ = texture;
     batchBlend_ = blend;
     // Unbatched, every quad is its own call.
@@ -432,8 +517,10 @@ void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount,
     quads = culled_.data();
   }
   if (!makeResident(page ? page : t)) return;
+  const bool opaque = drawsOpaquely(t, quads, quadCount, blend);
   if (!page) {
-    appendQuads(t, quads, quadCount, blend);
+    if (appendPointSprites(t, quads, quadCount, blend, opaque)) return;
+    appendQuads(t, quads, quadCount, blend, opaque);
     return;
   }
   // The region's own coordinates (0..1) become the page's.
@@ -444,7 +531,7 @@ void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount,
     v.u = u0 + v.u * (u1 - u0);
     v.v = v0 + v.v * (v1 - v0);
   }
-  appendQuads(page, mapped_.data(), quadCount, blend);
+  appendQuads(page, mapped_.data(), quadCount, blend, opaque);
 }
 
 // Quads wholly outside the current clip would draw nothing: leave them out,
@@ -470,6 +557,10 @@ int GLRenderer::keepInsideScissor(const Vertex* quads, int quadCount) {
 }
 
 void GLRenderer::flush() {
+  if (batchPoints_) {
+    flushPoints();
+    return;
+  }
   if (vertices_.empty() || !batchTexture_) {
     vertices_.clear();
     return;
@@ -478,10 +569,9 @@ void GLRenderer::flush() {
   // batch started.
   if (makeResident(batchTexture_)) {
     glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
-    applyBlend(batchBlend_);
+    applyFill(static_cast<int>(vertices_.size() / 4));
     const double t = timingStart();
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
+    uploadVertices(vertices_.data(), vertices_.size() * sizeof(Vertex));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
                    nullptr);
     ++drawCalls_;
@@ -552,6 +642,8 @@ void GLRenderer::endFrame() {
     glDisable(GL_SCISSOR_TEST);
     inFrame_ = false;
   }
+  lastUnblended_ = unblended_;
+  lastPointSprites_ = pointSpritesDrawn_;
   lastDrawCalls_ = drawCalls_;
   lastQuads_ = quads_;
   lastCalls_.swap(calls_);
@@ -570,8 +662,7 @@ void GLRenderer::drawScreenQuads(const std::vector<Vertex>& quads) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   for (std::size_t done = 0; done < quads.size();) {
     const std::size_t n = std::min(quads.size() - done, std::size_t{4} * kMaxQuadsPerCall);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex)), &quads[done],
-                 GL_STREAM_DRAW);
+    uploadVertices(&quads[done], n * sizeof(Vertex));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     done += n;
   }
@@ -726,7 +817,7 @@ bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
   if (divisor == 1) {
     // Only the gain: straight into the frame.
     flush();
-    glUniform1f(gainLocation_, gain);
+    setGain(gain);
     inReducedPass_ = true;
     reducedDivisor_ = 1;
     reducedGain_ = gain;
@@ -766,7 +857,7 @@ bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
   timingEnd(t, {CallCost::Kind::Clear, nullptr, BlendMode::Normal, 0, divisor, 1.f,
                 static_cast<double>(cx1 - cx0) * (cy1 - cy0), 0});
   glScissor(x0, y0, x1 - x0, y1 - y0);
-  glUniform1f(gainLocation_, gain);
+  setGain(gain);
   inReducedPass_ = true;
   reducedDivisor_ = divisor;
   reducedGain_ = gain;
@@ -778,7 +869,7 @@ void GLRenderer::endReducedPass(BlendMode blend) {
   if (!inReducedPass_) return;
   flush();
   inReducedPass_ = false;
-  glUniform1f(gainLocation_, 1.f);
+  setGain(1.f);
   if (reducedDivisor_ == 1) return;
   bindFrameTarget();
   glViewport(0, 0, frameW_, frameH_);
@@ -807,13 +898,214 @@ void GLRenderer::endReducedPass(BlendMode blend) {
   glBindTexture(GL_TEXTURE_2D, reducedTexture_);
   applyBlend(blend);
   const double t = timingStart();
-  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+  uploadVertices(quad, sizeof quad);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
   ++drawCalls_;
   ++quads_;
   if (timing_) {
     timingEnd(t, {CallCost::Kind::Composite, nullptr, blend, 1, 1, 1.f, coveredPixels(quad, 1), 0});
   }
+}
+
+// --- lean drawing ---
+
+// Into the bound vertex buffer, whose store only grows: a new store for every
+// call would cost the driver an allocation, and fresh pages, per draw.
+void GLRenderer::uploadVertices(const void* data, std::size_t bytes) {
+  if (bytes > vertexCapacity_) {
+    const std::size_t capacity = std::max({bytes, vertexCapacity_ * 2, std::size_t{64} << 10});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    vertexCapacity_ = capacity;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+bool GLRenderer::createLeanPrograms() {
+  struct Source {
+    LeanProgram* program;
+    const char* vertex;
+    const char* fragment;
+  };
+  const Source sources[] = {{&modulate_, kVertexShader, kModulateFragmentShader},
+                            {&textureOnly_, kTextureVertexShader, kTextureFragmentShader},
+                            {&pointProgram_, kPointVertexShader, kPointFragmentShader}};
+  bool all = true;
+  for (const Source& src : sources) {
+    LeanProgram& p = *src.program;
+    p.id = linkProgram(src.vertex, src.fragment);
+    p.projection = p.id ? glGetUniformLocation(p.id, "u_projection") : -1;
+    p.sampler = p.id ? glGetUniformLocation(p.id, "u_texture") : -1;
+    all = all && p.id != 0;
+  }
+  // Without them everything goes through the general program.
+  if (!all) logError("GLRenderer: a lean shader does not build; drawing without it");
+  GLfloat range[2] = {1.f, 1.f};
+  glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+  maxPointSize_ = range[1];
+  return all;
+}
+
+void GLRenderer::setLeanUniforms() {
+  for (const LeanProgram* p : {&modulate_, &textureOnly_, &pointProgram_}) {
+    if (!p->id) continue;
+    glUseProgram(p->id);
+    glUniform4f(p->projection, 2.f * scaleX_ / static_cast<float>(frameW_),
+                2.f * scaleY_ / static_cast<float>(frameH_), -1.f, -1.f);
+    glUniform1i(p->sampler, 0);
+  }
+  glUseProgram(program_);
+  currentProgram_ = program_;
+}
+
+void GLRenderer::useProgram(unsigned id) {
+  if (!id) id = program_;
+  if (id == currentProgram_) return;
+  glUseProgram(id);
+  currentProgram_ = id;
+}
+
+void GLRenderer::setGain(float gain) {
+  useProgram(program_);
+  glUniform1f(gainLocation_, gain);
+}
+
+// The program and blending of the batch about to be drawn: the general shader
+// in reduced passes (it has the gain) or with the shortcuts off, else the
+// plainest one that gives the same pixels.
+void GLRenderer::applyFill(int quadCount) {
+  if (batchOpaque_) {
+    if (currentBlend_ != kBlendOff) glDisable(GL_BLEND);
+    currentBlend_ = kBlendOff;
+    unblended_ += quadCount;
+  } else {
+    applyBlend(batchBlend_);
+  }
+  if (batchPoints_) {
+    useProgram(pointProgram_.id);
+  } else if (!shortcuts_ || inReducedPass_) {
+    useProgram(program_);
+  } else {
+    useProgram(batchWhite_ ? textureOnly_.id : modulate_.id);
+  }
+}
+
+bool GLRenderer::isAllWhite(const Vertex* quads, int quadCount) {
+  const Vertex* end = quads + 4 * static_cast<std::size_t>(quadCount);
+  for (const Vertex* v = quads; v != end; ++v) {
+    if ((v->r & v->g & v->b & v->a) != 255) return false;
+  }
+  return true;
+}
+
+// Normal-blended quads of a picture that is opaque everywhere, at full
+// opacity, replace what is under them: blending would give the same pixels,
+// only at more cost.
+bool GLRenderer::drawsOpaquely(const Texture* texture, const Vertex* quads, int quadCount,
+                               BlendMode blend) const {
+  if (!shortcuts_ || blend != BlendMode::Normal || inReducedPass_ || !texture->isOpaque()) {
+    return false;
+  }
+  const Vertex* end = quads + 4 * static_cast<std::size_t>(quadCount);
+  for (const Vertex* v = quads; v != end; ++v) {
+    if (v->a != 255) return false;
+  }
+  return true;
+}
+
+namespace {
+// Fewer squares than this in one call are not worth a program change.
+constexpr int kMinPointRun = 32;
+// Larger sprites cost their fill, not their vertices.
+constexpr float kMaxPointSprite = 64.f;
+// Squares whose sides differ by less than this (frame pixels) are drawn as
+// squares of the mean side: transforms leave such rounding in the corners.
+constexpr float kSquareSlack = 1.f / 1024.f;
+}  // namespace
+
+// A call of many axis-aligned squares, each of one colour and showing the
+// whole texture upright (a particle system), becomes one point each. All or
+// none of the call's quads go this way, so the drawing order stays.
+bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int quadCount,
+                                    BlendMode blend, bool opaque) {
+  if (!pointSprites_ || !batching_ || inReducedPass_ || !pointProgram_.id ||
+      quadCount < kMinPointRun) {
+    return false;
+  }
+  const float largest = std::min(maxPointSize_, kMaxPointSprite);
+  pointScratch_.resize(static_cast<std::size_t>(quadCount));
+  for (int q = 0; q < quadCount; ++q) {
+    const Vertex* v = quads + 4 * static_cast<std::size_t>(q);
+    const float x0 = v[0].x, y0 = v[0].y, x1 = v[2].x, y1 = v[2].y;
+    const bool square =
+        v[1].x == x1 && v[1].y == y0 && v[3].x == x0 && v[3].y == y1 && x1 > x0 && y1 > y0;
+    const bool upright = v[0].u == 0.f && v[0].v == 1.f && v[1].u == 1.f && v[1].v == 1.f &&
+                         v[2].u == 1.f && v[2].v == 0.f && v[3].u == 0.f && v[3].v == 0.f;
+    if (!square || !upright) return false;
+    for (int k = 1; k < 4; ++k) {
+      if (v[k].r != v[0].r || v[k].g != v[0].g || v[k].b != v[0].b || v[k].a != v[0].a) {
+        return false;
+      }
+    }
+    const float w = (x1 - x0) * scaleX_, h = (y1 - y0) * scaleY_;
+    const float side = 0.5f * (w + h);
+    // GL draws no point smaller than a pixel, where a quad may cover nothing.
+    if (!(std::fabs(w - h) <= kSquareSlack) || !(side >= 1.f) || !(side <= largest)) return false;
+    PointVertex& p = pointScratch_[static_cast<std::size_t>(q)];
+    p.x = 0.5f * (x0 + x1);
+    p.y = 0.5f * (y0 + y1);
+    p.size = side;
+    p.r = v[0].r;
+    p.g = v[0].g;
+    p.b = v[0].b;
+    p.a = v[0].a;
+  }
+  if (!batchPoints_ && !vertices_.empty()) flush();
+  for (int done = 0; done < quadCount;) {
+    const int inBatch = static_cast<int>(points_.size());
+    if (inBatch > 0 &&
+        (texture != batchTexture_ || blend != batchBlend_ || inBatch >= kMaxQuadsPerCall)) {
+      flush();
+    }
+    if (points_.empty()) batchOpaque_ = true;
+    batchOpaque_ = batchOpaque_ && opaque;
+    batchPoints_ = true;
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    const int n = std::min(kMaxQuadsPerCall - static_cast<int>(points_.size()), quadCount - done);
+    const auto from = pointScratch_.begin() + done;
+    points_.insert(points_.end(), from, from + n);
+    done += n;
+  }
+  return true;
+}
+
+void GLRenderer::flushPoints() {
+  if (!points_.empty() && batchTexture_ && makeResident(batchTexture_)) {
+    glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
+    applyFill(static_cast<int>(points_.size()));
+    pointSpritesDrawn_ += static_cast<int>(points_.size());
+    const double t = timingStart();
+    uploadVertices(points_.data(), points_.size() * sizeof(PointVertex));
+    const auto stride = static_cast<GLsizei>(sizeof(PointVertex));
+    glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(PointVertex, x)));
+    glVertexAttribPointer(kSizeAttrib, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(PointVertex, size)));
+    glVertexAttribPointer(kColourAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(PointVertex, r)));
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points_.size()));
+    bindQuadLayout();
+    ++drawCalls_;
+    const int n = static_cast<int>(points_.size());
+    quads_ += n;
+    if (timing_) {
+      double pixels = 0;  // the squares, unclipped
+      for (const PointVertex& p : points_) pixels += static_cast<double>(p.size) * p.size;
+      timingEnd(t, {CallCost::Kind::Draw, batchTexture_, batchBlend_, n, 1, 1.f, pixels, 0});
+    }
+  }
+  points_.clear();
+  batchPoints_ = false;
 }
 
 bool GLRenderer::readFrame(Image& out) {

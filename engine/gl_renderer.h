@@ -31,6 +31,19 @@ class GLRenderer : public RenderContext {
   // Off: every quad is its own draw call (for comparing in benchmarks).
   void setBatching(bool enabled) { batching_ = enabled; }
   bool isBatching() const { return batching_; }
+  // On (the default): pictures that hide what is under them are drawn without
+  // blending, and each run of quads goes through the plainest shader that
+  // gives its pixels. Off: everything is blended through the one general
+  // shader. The frames are the same either way.
+  void setFillShortcuts(bool on) { shortcuts_ = on; }
+  bool hasFillShortcuts() const { return shortcuts_; }
+  // On (the default): a call of many small squares each showing the whole
+  // texture (particles) draws one point sprite per square instead of two
+  // triangles. The frames agree with quads to a rounding step of the texture
+  // filter, except where a square's edge lies within 1/256 pixel of a pixel
+  // centre, which one way covers and the other does not.
+  void setPointSprites(bool on) { pointSprites_ = on; }
+  bool hasPointSprites() const { return pointSprites_; }
   // Straight colour the frame starts from (opaque black by default).
   void setClearColor(const Color4B& colour) { clear_ = colour; }
 
@@ -80,6 +93,9 @@ class GLRenderer : public RenderContext {
   int lastFrameDrawCalls() const override { return lastDrawCalls_; }
   // Quads handed to GL in the last finished frame.
   int lastFrameQuads() const { return lastQuads_; }
+  // Of those, the ones drawn without blending, and the ones drawn as points.
+  int lastFrameUnblendedQuads() const { return lastUnblended_; }
+  int lastFramePointSprites() const { return lastPointSprites_; }
 
   // The last drawn frame (the off-screen one, else the current framebuffer)
   // as straight RGBA, rows top to bottom. False when nothing can be read.
@@ -93,6 +109,14 @@ class GLRenderer : public RenderContext {
 
   // Quads one draw call can take (16-bit indices).
   static constexpr int kMaxQuadsPerCall = 16384;
+
+  // A point sprite's vertex: the square's centre (window units), its side in
+  // frame pixels, its premultiplied colour.
+  struct PointVertex {
+    float x = 0.f, y = 0.f;
+    float size = 0.f;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+  };
 
   // For benchmarks: on, every clear, draw call and composite waits for GL and
   // is timed. Frames get slower, but each call's share of the time shows.
@@ -126,12 +150,27 @@ class GLRenderer : public RenderContext {
   bool startFrame(const Size& windowSize);
   void applyBlend(BlendMode blend);
   void applyScissor();
-  void appendQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend);
+  void bindQuadLayout();
+  void appendQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend,
+                   bool opaque);
   int keepInsideScissor(const Vertex* quads, int quadCount);
   void flush();
   void releaseUnusedTextures();
   void drawScreenQuads(const std::vector<Vertex>& quads);
   bool readPixels(unsigned framebuffer, int width, int height, Image& out);
+  // Lean drawing: opaque runs without blending, plain shaders, point sprites.
+  void uploadVertices(const void* data, std::size_t bytes);
+  bool createLeanPrograms();
+  void setLeanUniforms();
+  void useProgram(unsigned id);  // 0: the general one
+  void setGain(float gain);
+  void applyFill(int quadCount);
+  static bool isAllWhite(const Vertex* quads, int quadCount);
+  bool drawsOpaquely(const Texture* texture, const Vertex* quads, int quadCount,
+                     BlendMode blend) const;
+  bool appendPointSprites(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend,
+                          bool opaque);
+  void flushPoints();
   // Call timing (gl_renderer_costs.cpp).
   double timingStart() const;
   void timingEnd(double start, CallCost cost);
@@ -183,6 +222,25 @@ class GLRenderer : public RenderContext {
   int lastQuads_ = 0;
   bool timing_ = false;
   std::vector<CallCost> calls_, lastCalls_;
+
+  // Lean drawing.
+  struct LeanProgram {
+    unsigned id = 0;
+    int projection = -1, sampler = -1;
+  };
+  bool shortcuts_ = true;
+  bool pointSprites_ = true;
+  LeanProgram modulate_, textureOnly_, pointProgram_;
+  unsigned currentProgram_ = 0;
+  std::size_t vertexCapacity_ = 0;  // bytes of vertexBuffer_'s store
+  float maxPointSize_ = 1.f;
+  bool batchOpaque_ = false;  // drawn without blending
+  bool batchWhite_ = true;    // every vertex colour opaque white
+  bool batchPoints_ = false;  // the batch is in points_, not vertices_
+  std::vector<PointVertex> points_;
+  std::vector<PointVertex> pointScratch_;
+  int unblended_ = 0, lastUnblended_ = 0;
+  int pointSpritesDrawn_ = 0, lastPointSprites_ = 0;
 
   Texture* white_ = nullptr;                    // retained; stands in for a null texture
   std::unordered_set<Texture*> resident_;       // retained while they hold our GL name

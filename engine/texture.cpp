@@ -7,12 +7,50 @@
 
 namespace engine {
 
+namespace {
+// Whether every pixel of the rectangle (clamped to the image) has alpha 255.
+bool opaqueWithin(const Image& img, int x0, int y0, int x1, int y1) {
+  if (img.width <= 0 || img.height <= 0 ||
+      img.rgba.size() < static_cast<std::size_t>(img.width) * img.height * 4) {
+    return false;
+  }
+  x0 = std::clamp(x0, 0, img.width), x1 = std::clamp(x1, 0, img.width);
+  y0 = std::clamp(y0, 0, img.height), y1 = std::clamp(y1, 0, img.height);
+  if (x0 >= x1 || y0 >= y1) return false;
+  for (int y = y0; y < y1; ++y) {
+    const unsigned char* p = img.rgba.data() + (static_cast<std::size_t>(y) * img.width + x0) * 4;
+    for (int x = x0; x < x1; ++x, p += 4) {
+      if (p[3] != 255) return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
 Texture* Texture::createWithImage(Image image, const std::string& key) {
   auto* t = new Texture();
   t->image_ = std::move(image);
   t->key_ = key;
+  t->isOpaque();  // worked out now, while the pixels are fresh in the cache
   t->autorelease();
   return t;
+}
+
+bool Texture::isOpaque() const {
+  if (page_) {
+    // The page's pixels change as pictures are added, never under a placed one.
+    if (opaqueVersion_ == 0) {
+      opaque_ = opaqueWithin(page_->image(), regionX_ - 1, regionY_ - 1, regionX_ + regionW_ + 1,
+                             regionY_ + regionH_ + 1);
+      opaqueVersion_ = 1;
+    }
+    return opaque_;
+  }
+  if (opaqueVersion_ != version_) {
+    opaque_ = opaqueWithin(image_, 0, 0, image_.width, image_.height);
+    opaqueVersion_ = version_;
+  }
+  return opaque_;
 }
 
 Texture* Texture::createRegion(Texture* page, int x, int y, int width, int height,
@@ -26,6 +64,7 @@ Texture* Texture::createRegion(Texture* page, int x, int y, int width, int heigh
     t->regionY_ = y;
     t->regionW_ = width;
     t->regionH_ = height;
+    t->isOpaque();
   }
   t->autorelease();
   return t;

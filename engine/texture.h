@@ -51,6 +51,11 @@ class Texture : public Ref {
   void regionUV(float& u0, float& v0, float& u1, float& v1) const;
   const Image& image() const { return image_; }
   Image& mutableImage() { return image_; }
+  // Every pixel it draws from has alpha 255, so at full opacity it hides what
+  // is under it and needs no blending. Worked out when the picture is made and
+  // again after markDirty(); a region also counts the gutter around it, which
+  // filtering at its edge reads.
+  bool isOpaque() const;
   const std::string& key() const { return key_; }
   // Bumped whenever the pixels change; the renderer re-uploads on change.
   unsigned version() const { return version_; }
@@ -63,6 +68,8 @@ class Texture : public Ref {
   Image image_;
   std::string key_;
   unsigned version_ = 1;
+  mutable unsigned opaqueVersion_ = 0;  // version_ that opaque_ was worked out for
+  mutable bool opaque_ = false;
   Texture* page_ = nullptr;  // retained
   int regionX_ = 0, regionY_ = 0, regionW_ = 0, regionH_ = 0;
 };
