@@ -150,7 +150,7 @@ bool Zukan::init() {
   nameFontSize_ = layout::fontSize(W, english ? kFontListNameEn : kFontListNameJa);
   headerNameFontSize_ = layout::fontSize(W, english ? kFontHeaderNameEn : kFontHeaderNameJa);
   sortFontSize_ = layout::fontSize(W, kFontSort);
-  textWrapRatio_ = 0.98f;
+  textWrapRatio_ = layout::kDescriptionWidth;
   alertFontSize_ = layout::fontSize(W, kFontAlert);
   popupFontSize_ = layout::fontSize(W, kFontPopup);
   explainFontSize_ = layout::fontSize(W, kFontExplain);
@@ -326,6 +326,7 @@ void Zukan::MakeInitData() {
   const double W = winSize_.width;
   const float H = winSize_.height;
   const double k = detailPortraitShare(H);
+  // The detail portrait is k of a quarter of the width, the list's 0.7 of that.
   detailPortrait_ = static_cast<int>(W * 0.25 * k);
   listPortrait_ = static_cast<int>((W * 0.25 * k) * 0.7);
   D_RATIO = static_cast<float>(listPortrait_) / kPortraitSize;
@@ -414,7 +415,8 @@ void Zukan::MakeSortGoju() {
                                    kSortGojuX * winSize_.width, kTagSortGoju);
   sortGojuButton_->addHandler([this](engine::Ref*, unsigned) { SortGoju(); },
                               engine::kControlEventTouchDown);
-  // Ahead of the list's portrait buttons, which pass under it.
+  // Ahead of the list's portrait buttons, which pass under it: at the menus'
+  // priority.
   sortGojuButton_->setTouchPriority(-128);
 }
 
@@ -462,6 +464,9 @@ void Zukan::BuildList(int readingDir, int birthYearDir, int kind, const HumanDAT
   const float W = winSize_.width;
   const float H = winSize_.height;
   const float p = static_cast<float>(listPortrait_);
+  // A row is the plate picture L wide (s = L / 180) and 1.7 of its heights
+  // tall (r); rows follow each other every 1.4 plate heights (a) and a gap
+  // of 0.026 H (g). The black plate behind the name is 1.2 s wide.
   const float L = static_cast<float>(static_cast<double>(W) * 0.94 * listWidthRatio_);
   const float s = L / kPlateWidth;
   const float z = kPlateHeight * s;
@@ -670,8 +675,8 @@ void Zukan::dsp_exp_human(int number) {
   selectedName_ = GET_HUMAN_FROM_HIRA(number);
 
   const float bottom = layout::descriptionBottom(H);
-  textView_ = engine::ScrollView::create({textWrapRatio_ * W, 0.4f * H});
-  textView_->setPosition(0.01f * W, bottom);
+  textView_ = engine::ScrollView::create({textWrapRatio_ * W, layout::kDescriptionHeight * H});
+  textView_->setPosition(layout::kDescriptionLeft * W, bottom);
 
   engine::Label* text = engine::Label::create(GET_EXP_FROM_HIRA(number), kFont, explainFontSize_);
   text->setHorizontalAlignment(engine::TextAlignment::Left);
@@ -685,7 +690,7 @@ void Zukan::dsp_exp_human(int number) {
   const engine::Size size = text->getContentSize();
   textView_->setContentSize(size);
   // The first line at the top of the view, however long the text.
-  textView_->setContentOffset({0, 0.4f * H - size.height}, false);
+  textView_->setContentOffset({0, layout::kDescriptionHeight * H - size.height}, false);
   textView_->addChild(text, kZExplain);
   addChild(textView_);
 }
@@ -703,6 +708,9 @@ void Zukan::DSP_HumanTitle(int number) {
   const float y = H - static_cast<float>(cornerButton_) - R / 2 - t;
 
   engine::Sprite* row = engine::Sprite::create(kRowImage);
+  // The header repeats the game's name plate, mirrored (the portrait at the
+  // left): a row 0.96 W wide, the black strip stretched as if it were a
+  // plate 0.94 W wide.
   row->setScaleX(0.96f * W / kPlateWidth);
   row->setScaleY(R / kPlateHeight);
   row->setPosition(0.5f * W, y);

@@ -85,6 +85,29 @@ constexpr float kStampSealSize = layout::kRound.width;
 using layout::isSmall;
 using layout::isTall;
 
+// Places as fractions of the screen. The name plate's row: the name, the
+// strip behind it and the hint face at the right end; the meteor that
+// brings the name in starts half-way to it.
+constexpr float kNameX = 0.37f;
+constexpr float kStripX = 0.376f;
+constexpr float kHintX = 0.83f;
+constexpr float kMeteorX = 0.185f;
+constexpr float kLevelInfoY = 0.26f;  // the level and time limit before the start
+constexpr float kClockX = 0.7f;       // the clock and the final time
+constexpr float kPenaltyX = 0.74f, kPenaltyY = 0.9f;
+// The stamp: the wood comes in from the left to 0.66 W, the seal is left at 0.67 W.
+constexpr float kStampY = 0.84f;
+constexpr float kWoodStopX = 0.66f;
+constexpr float kSealX = 0.67f;
+constexpr float kLoseY = 0.55f;  // the lose scroll and its captions
+// The countdown digits stand this far above the middle, in pixels.
+constexpr float kCountdownLift = 50.0f;
+// The top row's buttons, in button sizes from half a button in from the left
+// edge: stop, share, other apps. The medal is at the right edge.
+constexpr float kStopColumn = 0.2f;
+constexpr float kShareColumn = 1.62f;
+constexpr float kAppsColumn = 3.0f;
+
 // The top row of buttons stands this many button sizes below the top edge
 // (beyond half a button).
 float topRowMargin(float winH) {
@@ -150,6 +173,7 @@ void PlayLayer::CalcInitSetting() {
   Size win = Director::getInstance()->getWinSize();
   winW_ = win.width;
   winH_ = win.height;
+  // A face fills 0.8 of a quarter of the width; the gaps share the rest.
   blockSize_ = static_cast<int>(winW_ * 0.25f * 0.8f);
   faceScale_ = static_cast<float>(blockSize_) / kPortraitSize;
 }
@@ -265,7 +289,7 @@ void PlayLayer::DispClearInfo() {
   }
   Label* label = Label::create(text, "Helvetica", infoFontSize_);
   label->setColor(Color3B::white());
-  label->setPosition(winW_ * 0.5f, winH_ * 0.26f);
+  label->setPosition(winW_ * 0.5f, winH_ * kLevelInfoY);
   addChild(label, kZLevelInfo);
   infoLabel_ = label;
 }
@@ -302,7 +326,8 @@ void PlayLayer::makeCDBG() {
 
 void PlayLayer::popCountDigit(const char* file, float delay) {
   Sprite* digit = Sprite::create(file);
-  digit->setPosition(winW_ * 0.5f, winH_ * 0.5f + 50.0f);
+  digit->setPosition(winW_ * 0.5f, winH_ * 0.5f + kCountdownLift);
+  // A quarter of 0.8 W wide at first; it pops to 0.6 W.
   digit->setScale(winW_ * 0.8f / kCountdownDigitSize * 0.25f);
   digit->setOpacity(0);
   addChild(digit, kZCountdownDigit);
@@ -378,7 +403,7 @@ void PlayLayer::SoundStart() {
 void PlayLayer::makeBG() {
   plateHeight_ = static_cast<float>(blockSize_) * 1.2f;
   plateY_ = winH_ - static_cast<float>(buttonSize_) - plateHeight_ * 0.5f - plateMargin(winH_);
-  hintX_ = winW_ * 0.83f;
+  hintX_ = winW_ * kHintX;
   hintY_ = plateY_;
 
   Sprite* bg = Sprite::create("or4.png");
@@ -394,7 +419,7 @@ void PlayLayer::makeBG() {
   namePlate_ = plate;
 
   Sprite* strip = Sprite::create("100_black.png");
-  strip->setPosition(winW_ * 0.376f, plateY_);
+  strip->setPosition(winW_ * kStripX, plateY_);
   // The strip is the black square stretched as if it were the plate's width.
   strip->setScaleX(winW_ * 0.94f / kPlateWidth * 1.2f);
   strip->setScaleY(static_cast<float>(blockSize_) / kPortraitSize);
@@ -414,7 +439,7 @@ float PlayLayer::clockY() const {
 
 void PlayLayer::makeTimerLabel() {
   Label* clock = Label::create("0.000", "", timeFontSize_);
-  clock->setPosition(winW_ * 0.7f, clockY());
+  clock->setPosition(winW_ * kClockX, clockY());
   addChild(clock, kTagClock, kTagClock);
 }
 
@@ -430,7 +455,7 @@ void PlayLayer::makeStopButtons() {
   EnemySprite* stop = EnemySprite::create("QV_BTN_BK.png");
   stop->SetBlockSize(b);
   stop->setScale(static_cast<float>(b) / kCornerButtonSize);
-  stop->setPosition(static_cast<float>(b / 2) + static_cast<float>(b) * 0.2f, topRowY());
+  stop->setPosition(static_cast<float>(b / 2) + static_cast<float>(b) * kStopColumn, topRowY());
   addChild(stop, 0, kTagStop);
   touchables_.push_back(stop);
 }
@@ -440,7 +465,7 @@ void PlayLayer::MakeOsuAPL_NEO() {
   EnemySprite* apps = EnemySprite::create(langFlag_ == 1 ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png");
   apps->SetBlockSize(b);
   apps->setScale(static_cast<float>(b) / kTopRowButtonUnit);
-  apps->setPosition(static_cast<float>(b / 2) + static_cast<float>(b) * 3.0f, topRowY());
+  apps->setPosition(static_cast<float>(b / 2) + static_cast<float>(b) * kAppsColumn, topRowY());
   apps->setOpacity(0);
   addChild(apps, 0, kTagOtherApps);
   apps->runAction(RepeatForever::create(
@@ -455,7 +480,7 @@ void PlayLayer::MakeTwitterBTN_NEO() {
   EnemySprite* share = EnemySprite::create("QV_BTN_TW.png");
   share->SetBlockSize(b);
   share->setScale(static_cast<float>(b) / kTopRowButtonUnit);
-  share->setPosition(static_cast<float>(b / 2) + static_cast<float>(b) * 1.62f, topRowY());
+  share->setPosition(static_cast<float>(b / 2) + static_cast<float>(b) * kShareColumn, topRowY());
   share->setOpacity(0);
   addChild(share, 0, kTagShare);
   touchables_.push_back(share);
@@ -548,7 +573,7 @@ void PlayLayer::Get_Name_Array() {
   const int person = board_[targetSlot_];
   Label* name = Label::create(rosterName(person - 1), "Helvetica", nameFontSize_);
   name->setColor(Color3B::white());
-  name->setPosition(winW_ * 0.37f, plateY_);
+  name->setPosition(winW_ * kNameX, plateY_);
   addChild(name, kTagName, kTagName);
 
   ParticleSystem* meteor = ParticleSystem::createMeteor(10000);
@@ -556,9 +581,9 @@ void PlayLayer::Get_Name_Array() {
   meteor->setLifeVar(0.2f);
   meteor->setDuration(0.0f);
   meteor->setEmitterMode(ParticleSystem::Mode::Gravity);
-  meteor->setGravity(Vec2(winW_ * 0.37f * 8.0f, 0.0f));
+  meteor->setGravity(Vec2(winW_ * kNameX * 8.0f, 0.0f));
   meteor->setAutoRemoveOnFinish(true);
-  meteor->setPosition(winW_ * 0.185f, plateY_);
+  meteor->setPosition(winW_ * kMeteorX, plateY_);
   addChild(meteor, kZNameMeteor);
 
   name->setOpacity(0);
@@ -772,7 +797,7 @@ void PlayLayer::MAKE_PENA_LBL() {
                                               : format("ペナルティー %1.0f秒", seconds),
                                "", penaltyFontSize_);
   label->setColor(Color3B(255, 0, 0));
-  label->setPosition(winW_ * 0.74f, winH_ * 0.9f);
+  label->setPosition(winW_ * kPenaltyX, winH_ * kPenaltyY);
   addChild(label, kZPenaltyLabel);
   penaltyLabel_ = label;
   penaltyLabelMade_ = 1;
@@ -864,7 +889,7 @@ void PlayLayer::MakeMedal(int rank) {
 
 void PlayLayer::ADD_CLEAR_TIME(int won) {
   Label* label = Label::create(format("%8.3f", static_cast<double>(gameTime)), "", timeFontSize_);
-  label->setPosition(winW_ * 0.7f, clockY());
+  label->setPosition(winW_ * kClockX, clockY());
   label->setColor(won == 1 ? Color3B(0, 255, 255) : Color3B(255, 0, 0));
   addChild(label, kTagFinalTime, kTagFinalTime);
 }
@@ -934,12 +959,13 @@ void PlayLayer::dsp_exp_human(int personNumber) {
   unlockedName_ = rosterName(personNumber - 1);
 
   const float y = layout::descriptionBottom(winH_);
-  ScrollView* view = ScrollView::create(Size(winW_ * 0.98f, winH_ * 0.4f));
-  view->setPosition(winW_ * 0.01f, y);
+  ScrollView* view = ScrollView::create(
+      Size(winW_ * layout::kDescriptionWidth, winH_ * layout::kDescriptionHeight));
+  view->setPosition(winW_ * layout::kDescriptionLeft, y);
   addChild(view, kZDescription);
 
   Label* text = Label::create(rosterExplain(personNumber - 1), "Helvetica", descFontSize_,
-                              Size(winW_ * 0.98f, 0), TextAlignment::Left);
+                              Size(winW_ * layout::kDescriptionWidth, 0), TextAlignment::Left);
   text->setColor(Color3B::white());
   text->setDimensions(text->getContentSize());
   view->addChild(text, 2);
@@ -947,7 +973,7 @@ void PlayLayer::dsp_exp_human(int personNumber) {
   const Size textSize = text->getContentSize();
   view->setContentSize(textSize);
   // The first line at the top of the view; the player scrolls down through the rest.
-  view->setContentOffset(Vec2(0, winH_ * 0.4f - textSize.height));
+  view->setContentOffset(Vec2(0, winH_ * layout::kDescriptionHeight - textSize.height));
   text->setOpacity(0);
   text->runAction(FadeIn::create(3.0f));
 
@@ -959,20 +985,20 @@ void PlayLayer::HankoAnimation() {
   NineSliceSprite* wood = NineSliceSprite::create("HANKO_WOOD.png");
   wood->setScale(winW_ * 0.3f / kStampWoodSize);
   const float w = wood->getContentSize().width;
-  wood->setPosition(-w, winH_ * 0.84f);
+  wood->setPosition(-w, winH_ * kStampY);
   addChild(wood, kZStampWood);
   stampWood_ = wood;
 
   NineSliceSprite* seal = NineSliceSprite::create("ZUKAN_TSUIKA_J.png");
   seal->setScale(winW_ / 5.0f / kStampSealSize);
-  seal->setPosition(winW_ * 0.67f, winH_ * 0.84f);
+  seal->setPosition(winW_ * kSealX, winH_ * kStampY);
   seal->setOpacity(0);
   addChild(seal, kZStampSeal);
   stampSeal_ = seal;
 
   wood->runAction(Sequence::create({DelayTime::create(4.0f),
-                                    MoveTo::create(0.5f, Vec2(winW_ * 0.66f, winH_ * 0.84f)),
-                                    MoveTo::create(0.5f, Vec2(-w, winH_ * 0.84f))}));
+                                    MoveTo::create(0.5f, Vec2(winW_ * kWoodStopX, winH_ * kStampY)),
+                                    MoveTo::create(0.5f, Vec2(-w, winH_ * kStampY))}));
   seal->runAction(Sequence::create({DelayTime::create(4.5f),
                                     CallFunc::create([this] { playEffect("hanko.mp3"); }),
                                     FadeIn::create(0.1f)}));
@@ -988,6 +1014,7 @@ void PlayLayer::FitNameLeftOfSeal(const Node* seal) {
   const float fullWidth = name->getContentSize().width * kNameScale;
   const float sealLeft =
       seal->getPositionX() - seal->getContentSize().width * seal->getScaleX() / 2;
+  // It ends a hundredth of the width before the seal.
   const float room = 2.0f * (sealLeft - winW_ * 0.01f - name->getPositionX());
   if (fullWidth <= room || fullWidth <= 0.0f || room <= 0.0f) return;
   name->runAction(Sequence::create(
@@ -1007,7 +1034,7 @@ void PlayLayer::dsp_game_over() {
 
   const bool english = langFlag_ == 1;
   Sprite* scroll = Sprite::create("kakejiku.png");
-  scroll->setPosition(winW_ * 0.5f, winH_ * 0.55f);
+  scroll->setPosition(winW_ * 0.5f, winH_ * kLoseY);
   scroll->setScale(winW_ / kBackgroundWidth * (english ? 0.6f : 0.7f));
   scroll->setOpacity(0);
   addChild(scroll, kZLoseScroll);
@@ -1016,7 +1043,7 @@ void PlayLayer::dsp_game_over() {
   for (int k = 1; k <= 5; ++k) {
     Sprite* caption =
         Sprite::create(format(english ? "lose_caption_en_%d.png" : "lose_caption_ja_%d.png", k));
-    caption->setPosition(winW_ * 0.5f, winH_ * 0.55f);
+    caption->setPosition(winW_ * 0.5f, winH_ * kLoseY);
     caption->setScale(winW_ / kBackgroundWidth * (english ? 0.6f : 0.5f));
     caption->setOpacity(0);
     addChild(caption, kZLoseCaptions + k);

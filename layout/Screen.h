@@ -26,6 +26,11 @@ inline float descriptionBottom(float winH) {
   return winH * 0.3f;
 }
 
+// The description's view: 0.98 W wide from 0.01 W in, 0.4 H tall.
+inline constexpr float kDescriptionLeft = 0.01f;
+inline constexpr float kDescriptionWidth = 0.98f;
+inline constexpr float kDescriptionHeight = 0.4f;
+
 // Font sizes are given for a 768 px wide screen and follow the width.
 inline float fontSize(float winW, float size768) {
   return winW * size768 / 768.0f;

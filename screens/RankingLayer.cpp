@@ -19,6 +19,9 @@ constexpr int kOrderBack = 20000;
 // not among them.
 constexpr int kPanelLines = 12;
 constexpr float kPanelPadding = 0.7f;  // lines above and below the text
+// Lines between the two panels, and for the completion line under them.
+constexpr float kPanelGap = 0.8f;
+constexpr float kCompletionLines = 1.4f;
 
 const engine::Color3B kCream(255, 240, 205);
 const engine::Color3B kGold(255, 206, 84);
@@ -86,13 +89,13 @@ bool RankingLayer::initWithBoard(const ranking::Board& board) {
   // completion line, in rows that fit both the width and the height.
   const float top = titleY - b * 0.75f;
   const float bottom = height_ * 0.03f;
-  const float lines = 2 * (kPanelLines + 2 * kPanelPadding) + 0.8f + 1.4f;
+  const float lines = 2 * (kPanelLines + 2 * kPanelPadding) + kPanelGap + kCompletionLines;
   rowHeight_ = std::min(width_ * 0.06f, (top - bottom) / lines);
   const float used = rowHeight_ * lines;
   const float start = top - std::max(0.f, (top - bottom - used) * 0.3f);
   const float panelHeight = rowHeight_ * (kPanelLines + 2 * kPanelPadding);
   MakePanel(0, start);
-  MakePanel(1, start - panelHeight - rowHeight_ * 0.8f);
+  MakePanel(1, start - panelHeight - rowHeight_ * kPanelGap);
 
   std::string completion;
   if (board_.completionTenths >= 0) {

@@ -68,7 +68,8 @@ float storeButtonMargin(float winH) {
   return 150;
 }
 
-// How far the sparkle around the icon reaches, in pixels.
+// The sparkle around the icon spins out from 10 px to sparkleRadius, in pixels.
+constexpr float kSparkleStart = 10;
 float sparkleRadius(float winH) {
   return layout::isTall(winH) ? 300 : 150;
 }
@@ -277,7 +278,7 @@ void SettingLayer::Effect_Gara() {
   sparkle_->setSpeed(200);
   sparkle_->setDuration(engine::ParticleSystem::kDurationInfinity);
   sparkle_->setEmitterMode(engine::ParticleSystem::Mode::Radius);
-  sparkle_->setStartRadius(10);
+  sparkle_->setStartRadius(kSparkleStart);
   sparkle_->setEndRadius(sparkleRadius(height_));
   sparkle_->setRotatePerSecond(90);
   sparkle_->setPosition(width_ / 2, iconCentreY());

@@ -90,8 +90,10 @@ constexpr float kPortraitStartBelow = 10;
 // The dark veil's opacity while the intro runs and after a stop.
 constexpr int kVeilOpacity = 220;
 
-// The burst at the portrait when the intro ends, in fractions of the screen.
+// The burst at the portrait when the intro ends, in fractions of the screen;
+// it spins out from 10 px.
 constexpr float kBurstX = 0.4f, kBurstY = 0.62f, kBurstReach = 0.15f;
+constexpr float kBurstStart = 10;
 
 // Draw orders without a tag: the background under the veil, the burst with
 // the subtitle.
@@ -727,7 +729,7 @@ void TopMenu::Effect_Galaxy_point_human() {
   flower->setSpeed(400);
   flower->setDuration(0.4f);
   flower->setEmitterMode(ParticleSystem::Mode::Radius);
-  flower->setStartRadius(10);
+  flower->setStartRadius(kBurstStart);
   flower->setEndRadius(kBurstReach * W);
   flower->setRotatePerSecond(90);
   flower->setAutoRemoveOnFinish(true);
