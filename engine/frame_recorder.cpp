@@ -111,64 +111,133 @@ void FrameRecorder::popScissor() {
   current_.commands.push_back(c);
 }
 
-// Lists of the same commands in the same order compare draw by draw. A draw
-// may hold another number of quads (a burst losing particles) and a reduced
-// pass may move: those count as changed where either version lies.
-bool FrameRecorder::sameShape(const List& a, const List& b) const {
-  if (a.size.width != b.size.width || a.size.height != b.size.height) return false;
-  if (a.commands.size() != b.commands.size()) return false;
-  for (std::size_t i = 0; i < a.commands.size(); ++i) {
-    const Command& x = a.commands[i];
-    const Command& y = b.commands[i];
-    if (x.kind != y.kind || x.texture != y.texture || x.blend != y.blend) return false;
-    if (x.kind == Kind::PushScissor && !sameRect(x.rect, y.rect)) return false;
-  }
-  return true;
+namespace {
+
+// A reduced pass's composite reaches a texel and its filtering beyond the area.
+Rect compositeReach(const Rect& a, int divisor) {
+  const float m = 2.f * static_cast<float>(divisor) + 1.f;
+  return Rect(a.minX() - m, a.minY() - m, a.size.width + 2 * m, a.size.height + 2 * m);
 }
 
-// The union of the old and new rectangles of every quad that differs; false
-// when nothing does.
-bool FrameRecorder::changedRegion(const List& now, const List& before, Rect* region) const {
-  bool any = false;
-  Rect r;
-  for (std::size_t i = 0; i < now.commands.size(); ++i) {
-    const Command& c = now.commands[i];
-    const Command& old = before.commands[i];
-    if (c.kind == Kind::BeginReduced) {
-      if (sameRect(c.rect, old.rect) && c.divisor == old.divisor && c.gain == old.gain) continue;
-      // The composite reaches a texel and its filtering beyond the area.
-      const float m = 2.f * static_cast<float>(std::max(c.divisor, old.divisor)) + 1.f;
-      for (const Rect& a : {c.rect, old.rect}) {
-        grow(r, any, Rect(a.minX() - m, a.minY() - m, a.size.width + 2 * m, a.size.height + 2 * m));
-      }
-      continue;
+}  // namespace
+
+// Two commands that can stand for each other in the lists of two frames: the
+// same step with the same texture and blend, a clip to the same rectangle.
+bool FrameRecorder::sameStep(const Command& x, const Command& y) {
+  if (x.kind != y.kind || x.texture != y.texture || x.blend != y.blend) return false;
+  return x.kind != Kind::PushScissor || sameRect(x.rect, y.rect);
+}
+
+// Matches the two lists' common start and end command by command; what lies
+// between (draws added or removed) counts as changed wherever it draws. That
+// is exact when the middle of each list is closed in itself (every clip and
+// reduced pass it opens it also closes, and it closes none it did not open):
+// then every matched command draws under the same clip into the same target
+// in both frames, and a pixel outside all changed rectangles sees the same
+// draws in the same order in both. Matched draws compare as in a list of the
+// same shape: a draw may hold another number of quads (a burst losing
+// particles) and a reduced pass may move; those count as changed where either
+// version lies.
+FrameRecorder::Change FrameRecorder::compare(const List& now, const List& before,
+                                             Rect* region) const {
+  if (now.size.width != before.size.width || now.size.height != before.size.height) {
+    return Change::Whole;
+  }
+  const std::vector<Command>& a = now.commands;
+  const std::vector<Command>& b = before.commands;
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t head = 0, tail = 0;
+  while (head < n && sameStep(a[head], b[head])) ++head;
+  while (tail < n - head && sameStep(a[a.size() - 1 - tail], b[b.size() - 1 - tail])) ++tail;
+  const std::size_t aEnd = a.size() - tail, bEnd = b.size() - tail;
+  const bool reshaped = head < aEnd || head < bEnd;
+
+  if (reshaped) {
+    // Inside a reduced pass the middle's draws would reach the composite
+    // through the reduced target's filtering: not worth following.
+    int passes = 0;
+    for (std::size_t i = 0; i < head; ++i) {
+      passes += a[i].kind == Kind::BeginReduced ? 1 : a[i].kind == Kind::EndReduced ? -1 : 0;
     }
-    if (c.kind != Kind::Quads) continue;
-    if (c.count != old.count) {
-      for (const Command* k : {&c, &old}) {
-        const List& list = k == &c ? now : before;
-        for (int q = 0; q < k->count; ++q) {
-          grow(r, any, boundsOf(list.vertices.data() + 4 * static_cast<std::size_t>(k->first + q)));
+    if (passes != 0) return Change::Whole;
+    auto closed = [](const std::vector<Command>& list, std::size_t from, std::size_t to) {
+      std::vector<Kind> open;
+      for (std::size_t i = from; i < to; ++i) {
+        const Kind k = list[i].kind;
+        if (k == Kind::PushScissor || k == Kind::BeginReduced) open.push_back(k);
+        if (k == Kind::PopScissor || k == Kind::EndReduced) {
+          const Kind opener = k == Kind::PopScissor ? Kind::PushScissor : Kind::BeginReduced;
+          if (open.empty() || open.back() != opener) return false;
+          open.pop_back();
         }
       }
-      continue;
+      return open.empty();
+    };
+    if (!closed(a, head, aEnd) || !closed(b, head, bEnd)) return Change::Whole;
+  }
+  // What each frame skipped under its cover must be the same matched command
+  // (or nothing in both).
+  const std::size_t i = now.shown, j = before.shown;
+  const bool sameStart = (i == 0 && j == 0) || (i < head && i == j) ||
+                         (i >= aEnd && j >= bEnd && a.size() - i == b.size() - j);
+  if (!sameStart) return Change::Whole;
+
+  bool any = false;
+  Rect r;
+  auto quadBounds = [&](const List& list, const Command& c) {
+    for (int q = 0; q < c.count; ++q) {
+      grow(r, any, boundsOf(list.vertices.data() + 4 * static_cast<std::size_t>(c.first + q)));
+    }
+  };
+  auto middle = [&](const List& list, std::size_t to) {
+    for (std::size_t k = head; k < to; ++k) {
+      const Command& c = list.commands[k];
+      if (c.kind == Kind::Quads) quadBounds(list, c);
+      if (c.kind == Kind::BeginReduced) grow(r, any, compositeReach(c.rect, c.divisor));
+    }
+  };
+  auto matched = [&](const Command& c, const Command& old) {
+    if (c.kind == Kind::BeginReduced) {
+      if (sameRect(c.rect, old.rect) && c.divisor == old.divisor && c.gain == old.gain) return;
+      const int d = std::max(c.divisor, old.divisor);
+      grow(r, any, compositeReach(c.rect, d));
+      grow(r, any, compositeReach(old.rect, d));
+      return;
+    }
+    if (c.kind != Kind::Quads) return;
+    if (c.count != old.count) {
+      quadBounds(now, c);
+      quadBounds(before, old);
+      return;
     }
     const bool repainted = c.version != old.version;  // same quads, new pixels
     for (int q = 0; q < c.count; ++q) {
-      const Vertex* a = now.vertices.data() + 4 * static_cast<std::size_t>(c.first + q);
-      const Vertex* b = before.vertices.data() + 4 * static_cast<std::size_t>(old.first + q);
-      if (!repainted && std::memcmp(a, b, 4 * sizeof(Vertex)) == 0) continue;
-      grow(r, any, boundsOf(a));
-      grow(r, any, boundsOf(b));
+      const Vertex* x = now.vertices.data() + 4 * static_cast<std::size_t>(c.first + q);
+      const Vertex* y = before.vertices.data() + 4 * static_cast<std::size_t>(old.first + q);
+      if (!repainted && std::memcmp(x, y, 4 * sizeof(Vertex)) == 0) continue;
+      grow(r, any, boundsOf(x));
+      grow(r, any, boundsOf(y));
+    }
+  };
+  for (std::size_t k = 0; k < head; ++k) matched(a[k], b[k]);
+  for (std::size_t k = 0; k < tail; ++k) matched(a[aEnd + k], b[bEnd + k]);
+  middle(now, aEnd);
+  middle(before, bEnd);
+  if (!any) return Change::None;
+  if (reshaped) {
+    // Another screen, or nearly: drawn in full.
+    const Rect seen = r.intersection(Rect(0.f, 0.f, now.size.width, now.size.height));
+    if (seen.size.width * seen.size.height >= 0.75f * now.size.width * now.size.height) {
+      return Change::Whole;
     }
   }
-  if (any) *region = r;
-  return any;
+  *region = r;
+  return Change::Part;
 }
 
 void FrameRecorder::replay(const List& list) {
   bool reduced = false;  // the target refused a reduced pass: draw straight
-  for (std::size_t i = firstShown(list); i < list.commands.size(); ++i) {
+  for (std::size_t i = list.shown; i < list.commands.size(); ++i) {
     const Command& c = list.commands[i];
     switch (c.kind) {
       case Kind::Quads:
@@ -261,19 +330,20 @@ std::size_t FrameRecorder::firstShown(const List& list) {
 }
 
 void FrameRecorder::endFrame() {
+  current_.shown = firstShown(current_);
   Rect region(0.f, 0.f, current_.size.width, current_.size.height);
-  bool full = !valid_ || !partial_ || !sameShape(current_, previous_);
-  changed_ = true;
-  if (!full && !changedRegion(current_, previous_, &region)) {
-    changed_ = false;
-  } else if (!full) {
+  const Change change =
+      valid_ && partial_ ? compare(current_, previous_, &region) : Change::Whole;
+  bool full = change == Change::Whole;
+  changed_ = change != Change::None;
+  if (change == Change::Part) {
     // Whole units, two more each way for filtering at the edges (also when
     // the frame has fewer pixels than the window units).
     const float x0 = std::floor(region.minX()) - 2.f, y0 = std::floor(region.minY()) - 2.f;
     const float x1 = std::ceil(region.maxX()) + 2.f, y1 = std::ceil(region.maxY()) + 2.f;
     region = Rect(x0, y0, x1 - x0, y1 - y0);
     full = !target_.beginPartialFrame(current_.size, region);
-  } else {
+  } else if (full) {
     target_.beginFrame(current_.size);
   }
   if (changed_) {

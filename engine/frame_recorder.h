@@ -2,8 +2,10 @@
 // the frame's draw list; at the end of the frame it compares the list with
 // the last one and has the renderer redraw just the union of the old and new
 // rectangles of what differs, clipped, over the frame it kept. A frame that
-// shows nothing new costs no GL work at all, and a frame whose list differs in
-// shape (another scene, more or fewer draws, a new size) is drawn in full.
+// shows nothing new costs no GL work at all. Draws added or removed between
+// an unchanged start and end of the list count as changed where they lie; a
+// frame of another size, or whose list cannot be matched that way (another
+// scene), is drawn in full.
 #pragma once
 
 #include <cstddef>
@@ -66,9 +68,11 @@ class FrameRecorder : public RenderContext {
     std::vector<Command> commands;
     std::vector<Vertex> vertices;
     std::vector<Texture*> held;  // retained
+    std::size_t shown = 0;       // the first command drawn (see firstShown)
   };
-  bool sameShape(const List& a, const List& b) const;
-  bool changedRegion(const List& now, const List& before, Rect* region) const;
+  enum class Change { None, Part, Whole };
+  static bool sameStep(const Command& x, const Command& y);
+  Change compare(const List& now, const List& before, Rect* region) const;
   void replay(const List& list);
   // Hidden drawing: what lies under a later opaque picture that covers the
   // whole frame is not replayed. The first command that shows.
