@@ -332,8 +332,7 @@ std::size_t FrameRecorder::firstShown(const List& list) {
 void FrameRecorder::endFrame() {
   current_.shown = firstShown(current_);
   Rect region(0.f, 0.f, current_.size.width, current_.size.height);
-  const Change change =
-      valid_ && partial_ ? compare(current_, previous_, &region) : Change::Whole;
+  const Change change = valid_ && partial_ ? compare(current_, previous_, &region) : Change::Whole;
   bool full = change == Change::Whole;
   changed_ = change != Change::None;
   if (change == Change::Part) {

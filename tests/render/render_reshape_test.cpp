@@ -138,8 +138,8 @@ const Op kCover = draw(6, 0, 0, kW, kH);
 const Op kA = draw(1, 20, 20, 90, 80);
 const Op kB = draw(2, 190, 40, 90, 70);
 const Op kC = draw(3, 70, 300, 120, 100);
-const Op kNew = draw(4, 150, 60, 80, 60);                  // under part of B
-const Op kNewClipped = draw(4, 150, 380, 100, 80);         // half outside the clip below
+const Op kNew = draw(4, 150, 60, 80, 60);                         // under part of B
+const Op kNewClipped = draw(4, 150, 380, 100, 80);                // half outside the clip below
 const Op kSoft = draw(5, 113, 193, 90, 90, BlendMode::Additive);  // off the texel grid
 const Op kSofter = draw(4, 117, 197, 50, 50, BlendMode::Additive);
 
