@@ -401,7 +401,7 @@ void PlayLayer::SoundStart() {
 }
 
 void PlayLayer::makeBG() {
-  plateHeight_ = static_cast<float>(blockSize_) * 1.2f;
+  plateHeight_ = static_cast<float>(blockSize_) * 1.2f;  // a face and a fifth
   plateY_ = winH_ - static_cast<float>(buttonSize_) - plateHeight_ * 0.5f - plateMargin(winH_);
   hintX_ = winW_ * kHintX;
   hintY_ = plateY_;
@@ -413,7 +413,7 @@ void PlayLayer::makeBG() {
 
   Sprite* plate = Sprite::create("btn057_10.png");
   plate->setPosition(winW_ * 0.5f, plateY_);
-  plate->setScaleX(winW_ * 0.96f / kPlateWidth);
+  plate->setScaleX(winW_ * 0.96f / kPlateWidth);  // 2 % of the width free at each side
   plate->setScaleY(plateHeight_ / kPlateHeight);
   addChild(plate, kZNamePlate);
   namePlate_ = plate;
@@ -493,7 +493,7 @@ void PlayLayer::makeEnemys() {
   MakeTwitterBTN_NEO();
 
   const int a = blockSize_;
-  const int g = static_cast<int>(static_cast<float>(a) * 0.1f);
+  const int g = static_cast<int>(static_cast<float>(a) * 0.1f);  // the gap: a tenth of a face
   const int x0 =
       static_cast<int>((winW_ - static_cast<float>(4 * a) - static_cast<float>(3 * g)) * 0.5f);
   const int y0 = static_cast<int>(plateY_ - plateHeight_ * 0.5f - static_cast<float>(4 * a) -
@@ -767,11 +767,11 @@ void PlayLayer::AddPenalty(int answerPos, EnemySprite* face) {
   if (crossMade_[answerPos] == 0) {
     Sprite* cross = Sprite::create("batsu.png");
     cross->setPosition(x, y);
-    cross->setScale(faceScale_ * 1.5f);
+    cross->setScale(faceScale_ * 1.5f);  // over the face and beyond it
     addChild(cross, kZPenaltyCross);
     Sprite* minus = Sprite::create("MINUS_5.png");
     minus->setPosition(x, y);
-    minus->setScale(faceScale_ * 0.7f);
+    minus->setScale(faceScale_ * 0.7f);  // inside the face
     addChild(minus, kZPenaltyMinusFive);
     crosses_[answerPos] = cross;
     minusFives_[answerPos] = minus;
@@ -983,7 +983,7 @@ void PlayLayer::dsp_exp_human(int personNumber) {
 void PlayLayer::HankoAnimation() {
   stampStarted_ = 1;
   NineSliceSprite* wood = NineSliceSprite::create("HANKO_WOOD.png");
-  wood->setScale(winW_ * 0.3f / kStampWoodSize);
+  wood->setScale(winW_ * 0.3f / kStampWoodSize);  // 0.3 W wide; the seal 0.2 W
   const float w = wood->getContentSize().width;
   wood->setPosition(-w, winH_ * kStampY);
   addChild(wood, kZStampWood);
@@ -1035,6 +1035,7 @@ void PlayLayer::dsp_game_over() {
   const bool english = langFlag_ == 1;
   Sprite* scroll = Sprite::create("kakejiku.png");
   scroll->setPosition(winW_ * 0.5f, winH_ * kLoseY);
+  // Scroll and captions at 0.6 of the background scale in English; 0.7 and 0.5 in Japanese.
   scroll->setScale(winW_ / kBackgroundWidth * (english ? 0.6f : 0.7f));
   scroll->setOpacity(0);
   addChild(scroll, kZLoseScroll);
