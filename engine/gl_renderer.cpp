@@ -376,11 +376,8 @@ void GLRenderer::setFramePixelSize(int width, int height) {
 void GLRenderer::beginFrame(const Size& windowSize) {
   if (!startFrame(windowSize)) return;
   markUnshown({0, 0, frameW_, frameH_});
-  glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
-  const double t = timingStart();
-  glClear(GL_COLOR_BUFFER_BIT);
-  timingEnd(t, {CallCost::Kind::Clear, nullptr, BlendMode::Normal, 0, 1, 1.f,
-                static_cast<double>(frameW_) * frameH_, 0});
+  clearArea_ = {0, 0, frameW_, frameH_};
+  clearPending_ = true;
 }
 
 bool GLRenderer::beginPartialFrame(const Size& windowSize, const Rect& region) {
@@ -396,13 +393,51 @@ bool GLRenderer::beginPartialFrame(const Size& windowSize, const Rect& region) {
   pushScissor(region);
   baseScissors_ = scissors_.size();
   markUnshown(scissors_.back());
+  clearArea_ = scissors_.back();  // the region only
+  clearPending_ = true;
+  return true;
+}
+
+// The frame's clear waits for its first draw: when that is an opaque picture
+// covering all that would be cleared, every pixel the clear would write is
+// written again with a value that does not depend on it, and the clear (a
+// whole frame of fill) is left out.
+void GLRenderer::clearNow() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  const PixelRect& r = clearArea_;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(r.x, r.y, r.w, r.h);
   glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
   const double t = timingStart();
-  glClear(GL_COLOR_BUFFER_BIT);  // inside the region only
-  const PixelRect& r = scissors_.back();
+  glClear(GL_COLOR_BUFFER_BIT);
   timingEnd(t, {CallCost::Kind::Clear, nullptr, BlendMode::Normal, 0, 1, 1.f,
                 static_cast<double>(r.w) * r.h, 0});
-  return true;
+  applyScissor();
+}
+
+// Whether the first of these quads, drawn opaquely and unclipped beyond the
+// frame's own region, covers the whole area the clear would write.
+bool GLRenderer::coversClearArea(const Vertex* quads, bool opaque) const {
+  if (!opaque || scissors_.size() != baseScissors_) return false;
+  float minX = quads[0].x, maxX = quads[0].x, minY = quads[0].y, maxY = quads[0].y;
+  for (int k = 1; k < 4; ++k) {
+    minX = std::min(minX, quads[k].x), maxX = std::max(maxX, quads[k].x);
+    minY = std::min(minY, quads[k].y), maxY = std::max(maxY, quads[k].y);
+  }
+  // Upright: every corner on the box's edges, the four corners distinct.
+  int corners = 0;
+  for (int k = 0; k < 4; ++k) {
+    const bool onX = quads[k].x == minX || quads[k].x == maxX;
+    const bool onY = quads[k].y == minY || quads[k].y == maxY;
+    if (!onX || !onY) return false;
+    corners |= 1 << ((quads[k].x == maxX ? 1 : 0) + (quads[k].y == maxY ? 2 : 0));
+  }
+  if (corners != 0xf) return false;
+  const PixelRect& r = clearArea_;
+  return minX * scaleX_ <= static_cast<float>(r.x) && minY * scaleY_ <= static_cast<float>(r.y) &&
+         maxX * scaleX_ >= static_cast<float>(r.x + r.w) &&
+         maxY * scaleY_ >= static_cast<float>(r.y + r.h);
 }
 
 // Everything of a frame but the clear.
@@ -423,6 +458,7 @@ bool GLRenderer::startFrame(const Size& windowSize) {
   unblended_ = pointSpritesDrawn_ = 0;
   scissors_.clear();
   baseScissors_ = 0;
+  clearPending_ = false;
   if (!ready_) return false;
   inFrame_ = true;
 
@@ -518,6 +554,13 @@ void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount,
   }
   if (!makeResident(page ? page : t)) return;
   const bool opaque = drawsOpaquely(t, quads, quadCount, blend);
+  if (clearPending_) {
+    if (coversClearArea(quads, opaque)) {
+      clearPending_ = false;
+    } else {
+      clearNow();
+    }
+  }
   if (!page) {
     if (appendPointSprites(t, quads, quadCount, blend, opaque)) return;
     appendQuads(t, quads, quadCount, blend, opaque);
@@ -632,6 +675,7 @@ void GLRenderer::popScissor() {
 void GLRenderer::endFrame() {
   if (inReducedPass_) endReducedPass(BlendMode::Normal);
   if (inFrame_) {
+    clearNow();
     flush();
     if (scissors_.size() > baseScissors_) {
       logError("GLRenderer: %zu scissor(s) still pushed at the end of the frame",
@@ -814,6 +858,7 @@ bool GLRenderer::ensureReducedTarget() {
 
 bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
   if (!inFrame_ || inReducedPass_ || divisor < 1 || !(gain > 0.f)) return false;
+  clearNow();  // in the frame's own target, before another is bound
   if (divisor == 1) {
     // Only the gain: straight into the frame.
     flush();

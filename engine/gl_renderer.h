@@ -171,6 +171,8 @@ class GLRenderer : public RenderContext {
   bool appendPointSprites(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend,
                           bool opaque);
   void flushPoints();
+  void clearNow();
+  bool coversClearArea(const Vertex* quads, bool opaque) const;
   // Call timing (gl_renderer_costs.cpp).
   double timingStart() const;
   void timingEnd(double start, CallCost cost);
@@ -212,6 +214,9 @@ class GLRenderer : public RenderContext {
   int currentBlend_ = -1;  // unknown
   std::vector<PixelRect> scissors_;
   std::size_t baseScissors_ = 0;  // 1 in a partial frame: its region
+  // The frame's clear, until its first draw shows whether it is needed.
+  bool clearPending_ = false;
+  PixelRect clearArea_;
   // Off-screen frame pixels drawn since the frame was last shown.
   bool unshown_ = false;
   PixelRect unshownRect_;

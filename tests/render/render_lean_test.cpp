@@ -273,5 +273,151 @@ INSTANTIATE_TEST_SUITE_P(
                       SpriteCase{"OnAFrameOneAndAHalfTimesAsLarge", 3000, 5.f, 2.f, false, 1.5f}),
     [](const ::testing::TestParamInfo<SpriteCase>& info) { return std::string(info.param.name); });
 
+// The frame's clear is left out only when the first picture drawn covers all
+// it would clear with opaque pixels. Each case draws over a frame left full of
+// magenta, so a clear wrongly left out shows as magenta, and is compared byte
+// for byte with the same frame drawn with every shortcut off.
+struct ClearCase {
+  const char* name;
+  // The first quad's corners (window pixels), in drawing order.
+  float corners[4][2];
+  uint8_t alpha;
+  bool partialFrame;  // drawn as a partial frame of the region below
+  bool clipped;       // the quad is drawn inside a clip of that region
+  bool clearLeftOut;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+constexpr float kW = 320, kH = 480;  // OffscreenTest's size
+const engine::Rect kRegion{40, 60, 200, 300};
+
+class ClearUnderACover : public OffscreenTest, public ::testing::WithParamInterface<ClearCase> {
+ protected:
+  void SetUp() override {
+    OffscreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    picture_ = own(stripes());
+    magenta_ = own(solidImage(4, 4, {255, 0, 255, 255}));
+    renderer_->setClearColor({10, 20, 30, 255});
+    renderer_->setCallTiming(true);
+  }
+
+  static std::vector<engine::Vertex> quad(const float corners[4][2], uint8_t alpha) {
+    std::vector<engine::Vertex> v(4);
+    const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int k = 0; k < 4; ++k) {
+      v[k].x = corners[k][0];
+      v[k].y = corners[k][1];
+      v[k].u = uv[k][0];
+      v[k].v = uv[k][1];
+      v[k].r = v[k].g = v[k].b = v[k].a = alpha;  // premultiplied
+    }
+    return v;
+  }
+
+  // The case's frame over a magenta one; whether it cleared.
+  Image draw(bool shortcuts, bool* cleared) {
+    const engine::Size size(kW, kH);
+    renderer_->setFillShortcuts(shortcuts);
+    const float whole[4][2] = {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
+    renderer_->beginFrame(size);
+    renderer_->drawQuads(magenta_, quad(whole, 255).data(), 1, engine::BlendMode::Normal);
+    renderer_->endFrame();
+    const ClearCase& c = GetParam();
+    if (c.partialFrame) {
+      EXPECT_TRUE(renderer_->beginPartialFrame(size, kRegion));
+    } else {
+      renderer_->beginFrame(size);
+    }
+    if (c.clipped) renderer_->pushScissor(kRegion);
+    renderer_->drawQuads(picture_, quad(c.corners, c.alpha).data(), 1, engine::BlendMode::Normal);
+    if (c.clipped) renderer_->popScissor();
+    // Something small over it, so the first draw is not the only one.
+    const float dot[4][2] = {{100, 100}, {110, 100}, {110, 110}, {100, 110}};
+    renderer_->drawQuads(picture_, quad(dot, 200).data(), 1, engine::BlendMode::Normal);
+    renderer_->endFrame();
+    *cleared = false;
+    for (const auto& call : renderer_->lastFrameCalls()) {
+      *cleared = *cleared || call.kind == engine::GLRenderer::CallCost::Kind::Clear;
+    }
+    Image out;
+    EXPECT_TRUE(renderer_->readFrame(out));
+    return out;
+  }
+
+  engine::Texture* picture_ = nullptr;
+  engine::Texture* magenta_ = nullptr;
+};
+
+TEST_P(ClearUnderACover, IsLeftOutOnlyWhereTheFrameIsTheSame) {
+  const ClearCase& c = GetParam();
+  bool fastCleared = true, plainCleared = false;
+  const Image fast = draw(true, &fastCleared);
+  const Image plain = draw(false, &plainCleared);
+  ASSERT_EQ(fast.rgba.size(), plain.rgba.size());
+  std::size_t differ = 0, magenta = 0;
+  for (std::size_t i = 0; i < fast.rgba.size(); i += 4) {
+    differ += std::equal(fast.rgba.begin() + i, fast.rgba.begin() + i + 4, plain.rgba.begin() + i)
+                  ? 0
+                  : 1;
+    // A partial frame keeps the magenta outside its region.
+    const int x = static_cast<int>(i / 4 % fast.width);
+    const int y = fast.height - 1 - static_cast<int>(i / 4 / fast.width);
+    const bool redrawn = !c.partialFrame || (x >= kRegion.minX() && x < kRegion.maxX() &&
+                                             y >= kRegion.minY() && y < kRegion.maxY());
+    const bool isMagenta = fast.rgba[i] == 255 && fast.rgba[i + 1] == 0 && fast.rgba[i + 2] == 255;
+    magenta += redrawn && isMagenta ? 1 : 0;
+  }
+  EXPECT_EQ(differ, 0u) << "pixels differ from the frame with its clear";
+  EXPECT_EQ(magenta, 0u) << "pixels of the frame before show through";
+  EXPECT_TRUE(plainCleared);
+  EXPECT_EQ(fastCleared, !c.clearLeftOut);
+}
+
+// A square turned by 45 degrees whose box holds the frame but which leaves
+// its corners out.
+constexpr float kCx = kW / 2, kCy = kH / 2;
+constexpr float kReachX = kW * 0.75f, kReachY = kH * 0.75f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClearUnderACover,
+    ::testing::Values(
+        ClearCase{"CoversTheFrame", {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}}, 255, false, false, true},
+        ClearCase{"CoversMoreThanTheFrame",
+                  {{-9.5f, -3}, {kW + 7, -3}, {kW + 7, kH + 1}, {-9.5f, kH + 1}},
+                  255,
+                  false,
+                  false,
+                  true},
+        ClearCase{"OnePixelShort",
+                  {{0, 0}, {kW - 1, 0}, {kW - 1, kH}, {0, kH}},
+                  255,
+                  false,
+                  false,
+                  false},
+        ClearCase{"NotQuiteOpaque", {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}}, 254, false, false, false},
+        ClearCase{"TurnedWithItsBoxOverTheFrame",
+                  {{kCx, kCy - kReachY},
+                   {kCx + kReachX, kCy},
+                   {kCx, kCy + kReachY},
+                   {kCx - kReachX, kCy}},
+                  255,
+                  false,
+                  false,
+                  false},
+        ClearCase{"InsideAClip", {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}}, 255, false, true, false},
+        ClearCase{
+            "PartialFrameCovered", {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}}, 255, true, false, true},
+        ClearCase{"PartialFrameNotCovered",
+                  {{50, 0}, {kW, 0}, {kW, kH}, {50, kH}},
+                  255,
+                  true,
+                  false,
+                  false}),
+    [](const ::testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace rendertest
