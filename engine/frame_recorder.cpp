@@ -48,7 +48,6 @@ void releaseTextures(std::vector<Texture*>& held) {
 FrameRecorder::~FrameRecorder() {
   releaseTextures(current_.held);
   releaseTextures(previous_.held);
-  for (const Cover& c : covers_) c.texture->release();
 }
 
 void FrameRecorder::beginFrame(const Size& windowSize) {
@@ -281,26 +280,9 @@ bool coversWindow(const Vertex* q, float w, float h) {
 
 }  // namespace
 
+// Atlas regions share their page with other pictures: never counted.
 bool FrameRecorder::isOpaque(Texture* texture) {
-  for (const Cover& c : coversInUse_) {
-    if (c.texture == texture) return c.opaque;
-  }
-  Cover cover{texture, texture->version(), false};
-  bool known = false;
-  for (const Cover& c : covers_) {
-    if (c.texture == texture && c.version == cover.version) cover.opaque = c.opaque, known = true;
-  }
-  if (!known) {
-    // Atlas regions share their page with other pictures: never counted.
-    const Image& img = texture->image();
-    const std::size_t n = static_cast<std::size_t>(img.width) * img.height * 4;
-    bool opaque = !texture->atlasPage() && img.width > 0 && img.height > 0 && img.rgba.size() >= n;
-    for (std::size_t i = 3; opaque && i < n; i += 4) opaque = img.rgba[i] == 255;
-    cover.opaque = opaque;
-  }
-  texture->retain();
-  coversInUse_.push_back(cover);
-  return cover.opaque;
+  return !texture->atlasPage() && texture->isOpaque();
 }
 
 std::size_t FrameRecorder::firstShown(const List& list) {
@@ -322,10 +304,6 @@ std::size_t FrameRecorder::firstShown(const List& list) {
       break;
     }
   }
-  // Only what this frame asked about stays known.
-  for (const Cover& c : covers_) c.texture->release();
-  covers_.swap(coversInUse_);
-  coversInUse_.clear();
   return start;
 }
 

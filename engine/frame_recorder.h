@@ -77,7 +77,7 @@ class FrameRecorder : public RenderContext {
   // Hidden drawing: what lies under a later opaque picture that covers the
   // whole frame is not replayed. The first command that shows.
   std::size_t firstShown(const List& list);
-  bool isOpaque(Texture* texture);
+  static bool isOpaque(Texture* texture);
 
   GLRenderer& target_;
   bool partial_ = true;
@@ -85,14 +85,6 @@ class FrameRecorder : public RenderContext {
   bool changed_ = false;
   Rect changedRect_;
   List current_, previous_;
-  // What is known of the pictures that could cover a frame; retained, and
-  // kept only while frames keep drawing them that way.
-  struct Cover {
-    Texture* texture;
-    unsigned version;
-    bool opaque;
-  };
-  std::vector<Cover> covers_, coversInUse_;
 };
 
 }  // namespace engine
