@@ -44,7 +44,7 @@ Op reduce(float x, float y, float w, float h) {
 Op unreduce() {
   return {Op::Unreduce, 0, Rect()};
 }
-// One call of 40 small squares of the shaded dot in a row from (x, y), 9.3
+// One call of 40 small squares of the shaded dot in a row from (x, y), 9.37
 // units apart, additive: particles, drawn as point sprites when whole.
 Op dots(float x, float y) {
   return {Op::Dots, 0, Rect(x, y, 0, 0), BlendMode::Additive};
@@ -66,6 +66,10 @@ void PrintTo(const RegionCase& c, std::ostream* os) {
 struct Scale {
   int width, height;  // frame pixels
 };
+
+void PrintTo(const Scale& s, std::ostream* os) {
+  *os << s.width << "x" << s.height;
+}
 
 class Regions : public OffscreenTest,
                 public ::testing::WithParamInterface<std::tuple<RegionCase, Scale>> {
@@ -114,7 +118,8 @@ class Regions : public OffscreenTest,
         case Op::Dots: {
           std::vector<engine::Vertex> q(4 * 40);
           for (int i = 0; i < 40; ++i) {
-            const Rect r(op.rect.minX() + 9.3f * static_cast<float>(i), op.rect.minY(), 7.f, 7.f);
+            const Rect r(op.rect.minX() + 9.37f * static_cast<float>(i), op.rect.minY(), 6.7f,
+                         6.7f);
             engine::makeQuad(&q[4 * static_cast<std::size_t>(i)], engine::AffineTransform(), r, 0.f,
                              0.f, 1.f, 1.f, {200, 200, 200, 200});
           }
@@ -138,13 +143,17 @@ class Regions : public OffscreenTest,
     ctx.endFrame();
   }
 
-  // Draws over the whole kept frame, as nothing the recorder knows of would.
+  // Draws over the whole kept frame, as nothing the recorder knows of would,
+  // and leaves the reduced target full of a colour no pass of the cases
+  // draws, so that a texel a region needs and did not draw again shows.
   void tint() {
     ASSERT_TRUE(renderer_->beginPartialFrame(engine::Size(kWidth, kHeight), Rect(0, 0, kW, kH)));
     engine::Vertex q[4];
     engine::makeQuad(q, engine::AffineTransform(), Rect(0, 0, kW, kH), 0.f, 0.f, 1.f, 1.f,
                      {40, 0, 60, 120});
+    ASSERT_TRUE(renderer_->beginReducedPass(Rect(0, 0, kW, kH), 4, 1.f));
     renderer_->drawQuad(nullptr, q, BlendMode::Normal);
+    renderer_->endReducedPass(BlendMode::Normal);
     renderer_->endFrame();
   }
 
@@ -240,6 +249,7 @@ const Op kNear = draw(4, 60, 50, 80, 60);                          // over part 
 const Op kNear2 = draw(4, 66, 58, 80, 60);                         // kNear moved
 const Op kSoft = draw(5, 113, 213, 90, 90, BlendMode::Additive);   // off the texel grid
 const Op kSoft2 = draw(5, 113, 216, 90, 90, BlendMode::Additive);  // kSoft moved a little
+const Op kBar = draw(4, 70, 251, 230, 21, BlendMode::Additive);    // across kSoft, unchanged
 
 std::vector<Op> scattered(float shift) {
   std::vector<Op> ops{kBack};
@@ -268,8 +278,8 @@ const RegionCase kCases[] = {
      2,
      2},
     {"a reduced pass straddling one region",
-     {kBack, kA, reduce(100, 200, 120, 120), kSoft, unreduce(), kC},
-     {kBack, kA2, reduce(100, 200, 120, 120), kSoft2, unreduce(), kC},
+     {kBack, kA, reduce(60, 200, 250, 120), kSoft, kBar, unreduce(), kC},
+     {kBack, kA2, reduce(60, 200, 250, 120), kSoft2, kBar, unreduce(), kC},
      2,
      2},
     {"an unchanged reduced pass between two regions",
@@ -277,10 +287,15 @@ const RegionCase kCases[] = {
      {kBack, kA2, reduce(100, 200, 120, 120), kSoft, unreduce(), kC2},
      2,
      2},
+    {"a draw reaching into a region by a fraction of a unit",
+     {kBack, kA, draw(2, 0, 101.2f, kW, 40), kC},
+     {kBack, kA2, draw(2, 0, 101.2f, kW, 40), kC2},
+     2,
+     2},
     {"a draw inserted far from a moved one", {kBack, kA, kBand}, {kBack, kA2, kBand, kC}, 2, 2},
     {"particles reaching into a region",
-     {kBack, kA, dots(30, 95), kBand, kC},
-     {kBack, kA2, dots(30, 95), kBand, kC2},
+     {kBack, kA, dots(-100.f, 95.45f), kBand, kC},
+     {kBack, kA2, dots(-100.f, 95.45f), kBand, kC2},
      2,
      2},
     {"many changes merged down", scattered(0.f), scattered(3.f), 2,
