@@ -22,6 +22,8 @@ constexpr GLuint kTexCoordAttrib = 1;
 constexpr GLuint kColourAttrib = 2;
 constexpr GLuint kSizeAttrib = 1;  // of points, in place of the texture coordinate
 constexpr int kBlendOff = 2;       // currentBlend_ after an opaque run
+// Larger point sprites cost their fill, not their vertices.
+constexpr float kMaxPointSprite = 64.f;
 
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
@@ -235,7 +237,7 @@ void GLRenderer::forgetGLObjects() {
   framebufferW_ = framebufferH_ = 0;
   reducedFramebuffer_ = reducedTexture_ = 0;
   reducedW_ = reducedH_ = 0;
-  inReducedPass_ = false;
+  inReducedPass_ = reducedIdle_ = false;
   for (Texture* t : resident_) {
     t->glName = 0;
     t->uploadedVersion = 0;
@@ -269,7 +271,7 @@ void GLRenderer::reloadResources() {
   batchTexture_ = nullptr;
   scissors_.clear();
   inFrame_ = false;
-  inReducedPass_ = false;
+  inReducedPass_ = reducedIdle_ = false;
   forgetGLObjects();
   TextureCache::getInstance()->invalidateGL();
   ready_ = createGLObjects();
@@ -390,12 +392,44 @@ bool GLRenderer::beginPartialFrame(const Size& windowSize, const Rect& region) {
     return false;
   }
   if (!startFrame(windowSize)) return false;
+  startRegion(region);
+  return true;
+}
+
+bool GLRenderer::nextPartialRegion(const Rect& region) {
+  if (!inFrame_ || baseScissors_ == 0 || inReducedPass_) return false;
+  clearNow();  // the last region is cleared even when nothing drew in it
+  flush();
+  if (scissors_.size() > baseScissors_) {
+    logError("GLRenderer: %zu scissor(s) still pushed at the end of a region",
+             scissors_.size() - baseScissors_);
+  }
+  scissors_.clear();
+  baseScissors_ = 0;
+  startRegion(region);
+  return true;
+}
+
+void GLRenderer::startRegion(const Rect& region) {
   pushScissor(region);
   baseScissors_ = scissors_.size();
   markUnshown(scissors_.back());
   clearArea_ = scissors_.back();  // the region only
   clearPending_ = true;
-  return true;
+}
+
+Rect GLRenderer::clipBounds() const {
+  PixelRect r{0, 0, frameW_, frameH_};
+  float sx = scaleX_, sy = scaleY_;
+  if (inReducedPass_ && reducedDivisor_ > 1) {
+    r = reducedScissor_;
+    sx /= static_cast<float>(reducedDivisor_);
+    sy /= static_cast<float>(reducedDivisor_);
+  } else if (!scissors_.empty()) {
+    r = scissors_.back();
+  }
+  return Rect(static_cast<float>(r.x) / sx, static_cast<float>(r.y) / sy,
+              static_cast<float>(r.w) / sx, static_cast<float>(r.h) / sy);
 }
 
 // The frame's clear waits for its first draw: when that is an opaque picture
@@ -455,7 +489,7 @@ bool GLRenderer::startFrame(const Size& windowSize) {
   batchTexture_ = nullptr;
   points_.clear();
   batchPoints_ = false;
-  unblended_ = pointSpritesDrawn_ = 0;
+  unblended_ = pointSpritesDrawn_ = leftOut_ = 0;
   scissors_.clear();
   baseScissors_ = 0;
   clearPending_ = false;
@@ -547,8 +581,13 @@ void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount,
   if (!inFrame_ || !quads || quadCount <= 0) return;
   Texture* t = texture ? texture : white_;
   Texture* page = t->atlasPage();
-  if (!scissors_.empty() && !inReducedPass_) {
-    quadCount = keepInsideScissor(quads, quadCount);
+  if (reducedIdle_) return;
+  const Vertex* whole = quads;
+  const int wholeCount = quadCount;
+  // Culled to the clip, and in a partial frame's reduced pass to the texels
+  // its region samples.
+  if (!scissors_.empty() && (!inReducedPass_ || baseScissors_ > 0)) {
+    quadCount = keepInside(clipBounds(), quads, quadCount);
     if (quadCount == 0) return;
     quads = culled_.data();
   }
@@ -562,6 +601,16 @@ void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount,
     }
   }
   if (!page) {
+    // Points or quads as the whole call would go: the two differ by a
+    // rounding step, and a clip must not choose for the pixels it keeps.
+    // Points outside the clip cost no fill.
+    if (quads != whole) {
+      if (!appendPointSprites(t, whole, wholeCount, blend,
+                              drawsOpaquely(t, whole, wholeCount, blend))) {
+        appendQuads(t, quads, quadCount, blend, opaque);
+      }
+      return;
+    }
     if (appendPointSprites(t, quads, quadCount, blend, opaque)) return;
     appendQuads(t, quads, quadCount, blend, opaque);
     return;
@@ -579,12 +628,9 @@ void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount,
 
 // Quads wholly outside the current clip would draw nothing: leave them out,
 // so a long clipped list costs only what it shows.
-int GLRenderer::keepInsideScissor(const Vertex* quads, int quadCount) {
-  // The clip is in frame pixels, the quads in window units.
-  const PixelRect& r = scissors_.back();
-  const float x0 = static_cast<float>(r.x) / scaleX_, y0 = static_cast<float>(r.y) / scaleY_;
-  const float x1 = static_cast<float>(r.x + r.w) / scaleX_;
-  const float y1 = static_cast<float>(r.y + r.h) / scaleY_;
+int GLRenderer::keepInside(const Rect& bounds, const Vertex* quads, int quadCount) {
+  const float x0 = bounds.minX(), y0 = bounds.minY();
+  const float x1 = bounds.maxX(), y1 = bounds.maxY();
   culled_.clear();
   for (int q = 0; q < quadCount; ++q) {
     const Vertex* v = quads + 4 * static_cast<std::size_t>(q);
@@ -688,6 +734,7 @@ void GLRenderer::endFrame() {
   }
   lastUnblended_ = unblended_;
   lastPointSprites_ = pointSpritesDrawn_;
+  lastLeftOut_ = leftOut_;
   lastDrawCalls_ = drawCalls_;
   lastQuads_ = quads_;
   lastCalls_.swap(calls_);
@@ -883,25 +930,50 @@ bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
   const int y0 = texel(area.minY() * scaleY_, vh, false),
             y1 = texel(area.maxY() * scaleY_, vh, true);
   if (x1 <= x0 || y1 <= y0) return false;
+  // Cleared one texel wider than drawn: filtering at the composite's edge
+  // reads that far, and nothing left from an earlier pass may show.
+  int cx0 = std::max(0, x0 - 1), cy0 = std::max(0, y0 - 1);
+  int cx1 = std::min(reducedW_ > 0 ? reducedW_ : (frameW_ + 1) / 2, x1 + 1);
+  int cy1 = std::min(reducedH_ > 0 ? reducedH_ : (frameH_ + 1) / 2, y1 + 1);
+  int dx0 = x0, dy0 = y0, dx1 = x1, dy1 = y1;
+  if (baseScissors_ > 0) {
+    // A partial frame's region shows only what its pixels sample: the texels
+    // under them and one more each way for the filter (one more for rounding).
+    const PixelRect& s = scissors_.back();
+    const int sx0 = s.x / divisor - 2, sy0 = s.y / divisor - 2;
+    const int sx1 = (s.x + s.w + divisor - 1) / divisor + 2;
+    const int sy1 = (s.y + s.h + divisor - 1) / divisor + 2;
+    cx0 = std::max(cx0, sx0), cy0 = std::max(cy0, sy0);
+    cx1 = std::min(cx1, sx1), cy1 = std::min(cy1, sy1);
+    dx0 = std::max(dx0, sx0), dy0 = std::max(dy0, sy0);
+    dx1 = std::min(dx1, sx1), dy1 = std::min(dy1, sy1);
+    if (s.w <= 0 || s.h <= 0 || dx1 <= dx0 || dy1 <= dy0) {
+      // The composite would not reach the region: nothing to draw.
+      inReducedPass_ = true;
+      reducedIdle_ = true;
+      reducedDivisor_ = divisor;
+      reducedGain_ = gain;
+      reducedScissor_ = {0, 0, 0, 0};
+      return true;
+    }
+  }
   flush();
   if (!ensureReducedTarget()) {
     bindFrameTarget();
     return false;
   }
+  cx1 = std::min(cx1, reducedW_), cy1 = std::min(cy1, reducedH_);
   glBindFramebuffer(GL_FRAMEBUFFER, reducedFramebuffer_);
   glViewport(0, 0, vw, vh);
   glEnable(GL_SCISSOR_TEST);
-  // Cleared one texel wider than drawn: filtering at the composite's edge
-  // reads that far, and nothing left from an earlier pass may show.
-  const int cx0 = std::max(0, x0 - 1), cy0 = std::max(0, y0 - 1);
-  const int cx1 = std::min(reducedW_, x1 + 1), cy1 = std::min(reducedH_, y1 + 1);
   glScissor(cx0, cy0, cx1 - cx0, cy1 - cy0);
   glClearColor(0.f, 0.f, 0.f, 0.f);
   const double t = timingStart();
   glClear(GL_COLOR_BUFFER_BIT);
   timingEnd(t, {CallCost::Kind::Clear, nullptr, BlendMode::Normal, 0, divisor, 1.f,
                 static_cast<double>(cx1 - cx0) * (cy1 - cy0), 0});
-  glScissor(x0, y0, x1 - x0, y1 - y0);
+  reducedScissor_ = {dx0, dy0, dx1 - dx0, dy1 - dy0};
+  glScissor(dx0, dy0, dx1 - dx0, dy1 - dy0);
   setGain(gain);
   inReducedPass_ = true;
   reducedDivisor_ = divisor;
@@ -912,6 +984,10 @@ bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
 
 void GLRenderer::endReducedPass(BlendMode blend) {
   if (!inReducedPass_) return;
+  if (reducedIdle_) {
+    inReducedPass_ = reducedIdle_ = false;
+    return;
+  }
   flush();
   inReducedPass_ = false;
   setGain(1.f);
@@ -987,15 +1063,27 @@ bool GLRenderer::createLeanPrograms() {
   GLfloat range[2] = {1.f, 1.f};
   glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
   maxPointSize_ = range[1];
+  GLint dims[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+  maxViewportW_ = dims[0];
+  maxViewportH_ = dims[1];
   return all;
 }
 
 void GLRenderer::setLeanUniforms() {
+  // Points are drawn through a viewport wider than the frame by half the
+  // largest sprite on each side (see flushPoints).
+  const int margin =
+      static_cast<int>(std::ceil(0.5f * std::min(maxPointSize_, kMaxPointSprite))) + 1;
+  const bool fits = frameW_ + 2 * margin <= maxViewportW_ && frameH_ + 2 * margin <= maxViewportH_;
+  pointMargin_ = fits ? margin : 0;
   for (const LeanProgram* p : {&modulate_, &textureOnly_, &pointProgram_}) {
     if (!p->id) continue;
+    const int m = p == &pointProgram_ ? pointMargin_ : 0;
+    const auto w = static_cast<float>(frameW_ + 2 * m), h = static_cast<float>(frameH_ + 2 * m);
     glUseProgram(p->id);
-    glUniform4f(p->projection, 2.f * scaleX_ / static_cast<float>(frameW_),
-                2.f * scaleY_ / static_cast<float>(frameH_), -1.f, -1.f);
+    glUniform4f(p->projection, 2.f * scaleX_ / w, 2.f * scaleY_ / h,
+                2.f * static_cast<float>(m) / w - 1.f, 2.f * static_cast<float>(m) / h - 1.f);
     glUniform1i(p->sampler, 0);
   }
   glUseProgram(program_);
@@ -1060,8 +1148,6 @@ bool GLRenderer::drawsOpaquely(const Texture* texture, const Vertex* quads, int 
 namespace {
 // Fewer squares than this in one call are not worth a program change.
 constexpr int kMinPointRun = 32;
-// Larger sprites cost their fill, not their vertices.
-constexpr float kMaxPointSprite = 64.f;
 // Squares whose sides differ by less than this (frame pixels) are drawn as
 // squares of the mean side: transforms leave such rounding in the corners.
 constexpr float kSquareSlack = 1.f / 1024.f;
@@ -1077,7 +1163,9 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
     return false;
   }
   const float largest = std::min(maxPointSize_, kMaxPointSprite);
+  const auto frameWidth = static_cast<float>(frameW_), frameHeight = static_cast<float>(frameH_);
   pointScratch_.resize(static_cast<std::size_t>(quadCount));
+  std::size_t kept = 0;
   for (int q = 0; q < quadCount; ++q) {
     const Vertex* v = quads + 4 * static_cast<std::size_t>(q);
     const float x0 = v[0].x, y0 = v[0].y, x1 = v[2].x, y1 = v[2].y;
@@ -1095,7 +1183,16 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
     const float side = 0.5f * (w + h);
     // GL draws no point smaller than a pixel, where a quad may cover nothing.
     if (!(std::fabs(w - h) <= kSquareSlack) || !(side >= 1.f) || !(side <= largest)) return false;
-    PointVertex& p = pointScratch_[static_cast<std::size_t>(q)];
+    // A square wholly outside the frame, or of colour (0, 0, 0, 0) (which
+    // leaves the pixels under it as they are in either blend mode), draws
+    // nothing. Leaving it out also keeps every point the driver sees inside
+    // its viewport (see flushPoints).
+    const bool clear = (v[0].r | v[0].g | v[0].b | v[0].a) == 0;
+    if (clear || x1 * scaleX_ <= 0.f || x0 * scaleX_ >= frameWidth || y1 * scaleY_ <= 0.f ||
+        y0 * scaleY_ >= frameHeight) {
+      continue;
+    }
+    PointVertex& p = pointScratch_[kept++];
     p.x = 0.5f * (x0 + x1);
     p.y = 0.5f * (y0 + y1);
     p.size = side;
@@ -1104,6 +1201,9 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
     p.b = v[0].b;
     p.a = v[0].a;
   }
+  pointScratch_.resize(kept);
+  leftOut_ += quadCount - static_cast<int>(kept);
+  quadCount = static_cast<int>(kept);
   if (!batchPoints_ && !vertices_.empty()) flush();
   for (int done = 0; done < quadCount;) {
     const int inBatch = static_cast<int>(points_.size());
@@ -1138,7 +1238,15 @@ void GLRenderer::flushPoints() {
                           reinterpret_cast<const void*>(offsetof(PointVertex, size)));
     glVertexAttribPointer(kColourAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(PointVertex, r)));
+    // Every centre lies inside this wider viewport, so no point needs
+    // clipping. A driver clips per batch of vertices: one point outside
+    // sends its whole batch down a slow general path (on Mesa's llvmpipe
+    // that costs more than the points themselves), and some drivers drop a
+    // point whose centre is outside even though part of it shows.
+    const int m = pointMargin_;
+    if (m > 0) glViewport(-m, -m, frameW_ + 2 * m, frameH_ + 2 * m);
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points_.size()));
+    if (m > 0) glViewport(0, 0, frameW_, frameH_);
     bindQuadLayout();
     ++drawCalls_;
     const int n = static_cast<int>(points_.size());

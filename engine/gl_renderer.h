@@ -79,6 +79,14 @@ class GLRenderer : public RenderContext {
   // (window pixels): it is cleared, and every draw is clipped to it. Without a
   // kept frame of this size it starts a full frame and returns false.
   bool beginPartialFrame(const Size& windowSize, const Rect& region);
+  // Goes on with another region of the same partial frame: what is drawn
+  // from now on is cleared and clipped to it, and what was drawn before stays.
+  // The draws are then given again, for this region. False outside a partial
+  // frame or inside a reduced pass.
+  bool nextPartialRegion(const Rect& region);
+  // The window rectangle outside which a draw now changes no pixel: the clip
+  // (of the reduced target, inside one); the whole frame without one.
+  Rect clipBounds() const;
 
   // --- RenderContext ---
   void beginFrame(const Size& windowSize) override;
@@ -96,6 +104,9 @@ class GLRenderer : public RenderContext {
   // Of those, the ones drawn without blending, and the ones drawn as points.
   int lastFrameUnblendedQuads() const { return lastUnblended_; }
   int lastFramePointSprites() const { return lastPointSprites_; }
+  // Squares of calls drawn as points that were left out because they draw
+  // nothing: wholly outside the frame, or of colour (0, 0, 0, 0).
+  int lastFrameLeftOutSprites() const { return lastLeftOut_; }
 
   // The last drawn frame (the off-screen one, else the current framebuffer)
   // as straight RGBA, rows top to bottom. False when nothing can be read.
@@ -153,7 +164,8 @@ class GLRenderer : public RenderContext {
   void bindQuadLayout();
   void appendQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend,
                    bool opaque);
-  int keepInsideScissor(const Vertex* quads, int quadCount);
+  int keepInside(const Rect& bounds, const Vertex* quads, int quadCount);
+  void startRegion(const Rect& region);
   void flush();
   void releaseUnusedTextures();
   void drawScreenQuads(const std::vector<Vertex>& quads);
@@ -202,6 +214,10 @@ class GLRenderer : public RenderContext {
   int reducedDivisor_ = 2;
   float reducedGain_ = 1.f;
   PixelRect reducedArea_;
+  // What a reduced pass draws and shows: its area, or in a partial frame only
+  // the texels its region samples (none: the pass draws nothing).
+  PixelRect reducedScissor_;
+  bool reducedIdle_ = false;
 
   int frameW_ = 0, frameH_ = 0;        // pixel size of the current / last frame
   int pixelW_ = 0, pixelH_ = 0;        // setFramePixelSize
@@ -239,6 +255,8 @@ class GLRenderer : public RenderContext {
   unsigned currentProgram_ = 0;
   std::size_t vertexCapacity_ = 0;  // bytes of vertexBuffer_'s store
   float maxPointSize_ = 1.f;
+  int maxViewportW_ = 0, maxViewportH_ = 0;
+  int pointMargin_ = 0;       // frame pixels the points' viewport reaches past each edge
   bool batchOpaque_ = false;  // drawn without blending
   bool batchWhite_ = true;    // every vertex colour opaque white
   bool batchPoints_ = false;  // the batch is in points_, not vertices_
@@ -246,6 +264,7 @@ class GLRenderer : public RenderContext {
   std::vector<PointVertex> pointScratch_;
   int unblended_ = 0, lastUnblended_ = 0;
   int pointSpritesDrawn_ = 0, lastPointSprites_ = 0;
+  int leftOut_ = 0, lastLeftOut_ = 0;
 
   Texture* white_ = nullptr;                    // retained; stands in for a null texture
   std::unordered_set<Texture*> resident_;       // retained while they hold our GL name
