@@ -77,10 +77,10 @@ constexpr float kSideLeftX = 0.1f, kSideRightX = 0.9f;
 constexpr float kSideLowY = 0.24f, kSideHighY = 0.4f;
 
 // The logo and the subtitle at rest (before TitleDrop), as fractions of the
-// screen; the subtitle stands 0.49 b under the icon row on the 540 x 960 phone.
+// screen.
 constexpr float kLogoY = 0.72f;
 constexpr float kSubtitleX = 0.58f, kSubtitleY = 0.826f;
-constexpr float kSubtitleUnderRow = 0.49f;
+constexpr float kSubtitleHeight = layout::kSubtitle.height;
 
 // The portrait is 1.25 W wide at rest; it starts at half that, a tenth of
 // the height below the screen.
@@ -588,15 +588,16 @@ void TopMenu::GoFacebook2(Node*) {
 // --- title decorations ---
 
 // How far the logo and the subtitle move down from their places (0.72H,
-// 0.826H). The icon row keeps a fixed distance from the top edge, so on a
-// screen wider or smaller than the 540 x 960 phone (a tablet, a small
-// window) those places would put the subtitle behind the icons; there the
-// pair moves down until the subtitle stands to the icon row as it does on
-// that phone (its centre 0.49 b under the row's centre). Nil on the 9:16
-// phones from 540 x 960 up.
+// 0.826H). The icon row keeps a fixed distance in pixels from the top edge
+// (room for the banner), so on a screen shorter than about 720 x 1280 or
+// wider than 9:16 (the 540 x 960 phone, a tablet, a small window) those places
+// would put the subtitle's band behind the icons, which hide its words. There
+// the pair moves down just far enough for the band to start where the icons
+// end. Nil on the 9:16 phones from 720 x 1280 up.
 float TopMenu::TitleDrop() const {
-  const float row = IconRowY();
-  return std::max(0.f, kSubtitleY * H - (row - kSubtitleUnderRow * b_));
+  const float iconsBottom = IconRowY() - b_ / 2;
+  const float bandHalf = kSubtitleHeight * (W / kSubtitleUnit) / 2;
+  return std::max(0.f, kSubtitleY * H - (iconsBottom - bandHalf));
 }
 
 float TopMenu::IconRowY() const {

@@ -94,12 +94,13 @@ TEST_F(TitleTest, ControlsStandWhereAndHowTheTitleDrawsThem) {
 }
 
 // The icon row keeps its distance from the top edge while the fractions of H
-// shrink: on a tablet or a small window the subtitle may reach under the
-// icons no further (in units of the icon size) than on the 540 x 960 phone,
-// and on the larger 9:16 phones the logo and subtitle keep their places.
-TEST_F(TitleTest, OnTabletsTheSubtitleStaysOutFromUnderTheIcons) {
+// shrink: on the small phone, a tablet or a small window the subtitle's band
+// moves down to start where the icons end (it must not hide under them, nor
+// stand further off than the rounding), and on the 9:16 phones from 720 x 1280
+// up the logo and subtitle keep their places.
+TEST_F(TitleTest, TheSubtitleStaysOutFromUnderTheIcons) {
   struct Placed {
-    float under;  // how far the subtitle reaches under the icon row, in icon heights
+    float gap;  // from the icons' lower edge down to the band's upper edge, in icon heights
     float logoY, subtitleY;
   };
   auto place = [&](const engine::Size& size) {
@@ -111,24 +112,28 @@ TEST_F(TitleTest, OnTabletsTheSubtitleStaysOutFromUnderTheIcons) {
     const engine::Rect logo = windowBox(child(TopMenu::kTagLogo));
     EXPECT_GE(logo.minY(), 0.f);
     EXPECT_LE(subtitle.maxY(), size.height);
-    const Placed p{std::max(0.f, subtitle.maxY() - icons.minY()) / icons.size.height,
+    const Placed p{(icons.minY() - subtitle.maxY()) / icons.size.height,
                    child(TopMenu::kTagLogo)->getPositionY(),
                    child(TopMenu::kTagSubtitle)->getPositionY()};
     zendara::shutdownForTests();
     return p;
   };
-  const float phone = place({540, 960}).under;
   for (const engine::Size size :
-       {engine::Size(768, 1024), engine::Size(1536, 2048), engine::Size(600, 800),
-        engine::Size(480, 800), engine::Size(405, 720), engine::Size(720, 1080)}) {
+       {engine::Size(540, 960), engine::Size(768, 1024), engine::Size(1536, 2048),
+        engine::Size(600, 800), engine::Size(480, 800), engine::Size(405, 720),
+        engine::Size(720, 1080)}) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    EXPECT_LE(place(size).under, phone + 0.01f);
+    const Placed p = place(size);
+    EXPECT_NEAR(p.gap, 0.f, 0.01f);
+    // The logo moves with the band, keeping its distance.
+    EXPECT_NEAR(p.subtitleY - p.logoY, (0.826f - 0.72f) * size.height, 0.01f);
   }
   for (const engine::Size size :
-       {engine::Size(540, 960), engine::Size(720, 1280), engine::Size(1080, 1920),
+       {engine::Size(720, 1280), engine::Size(1080, 1920), engine::Size(1080, 2160),
         engine::Size(1080, 2400), engine::Size(1440, 3200)}) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     const Placed p = place(size);
+    EXPECT_GE(p.gap, 0.f);
     EXPECT_FLOAT_EQ(p.logoY, 0.72f * size.height);
     EXPECT_FLOAT_EQ(p.subtitleY, 0.826f * size.height);
   }

@@ -97,7 +97,11 @@ TEST_F(TitleTest, TheEndStepBurstsFlowersAboveThePortrait) {
   EXPECT_FLOAT_EQ(flower->getRotatePerSecond(), 90);
 }
 
+// On a 9:16 phone with room under the icons, where the pair keeps its places.
+constexpr engine::Size kRoomyPhone{720, 1280};
+
 TEST_F(TitleTest, LogoAndSubtitleAnimateIntoTheirRestingState) {
+  make("ja", kRoomyPhone);
   start();
   engine::Node* logo = child(TopMenu::kTagLogo);
   ASSERT_NE(logo, nullptr);
@@ -144,7 +148,7 @@ TEST_F(TitleTest, TheStopsLeaveThePicturesAtRestWhereverTheIntroWas) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.at);
-    make();
+    make("ja", kRoomyPhone);
     start();
     h().advance(r.at);
     engine::Node* logo = child(TopMenu::kTagLogo);

@@ -108,7 +108,10 @@ TEST_F(NavigationTest, AGameFromTheTitleAndBackShowsTheNewLevel) {
   EXPECT_EQ(child(TopMenu::kTagVeil)->getOpacity(), 220);
   EXPECT_EQ(child(TopMenu::kTagLogo)->getOpacity(), 255);
   EXPECT_EQ(child(TopMenu::kTagSubtitle)->getOpacity(), 255);
-  EXPECT_FLOAT_EQ(child(TopMenu::kTagLogo)->getPositionY(), 0.72f * H());
+  // The logo at rest: its place over the subtitle's, not part way down a bounce.
+  EXPECT_NEAR(
+      child(TopMenu::kTagSubtitle)->getPositionY() - child(TopMenu::kTagLogo)->getPositionY(),
+      (0.826f - 0.72f) * H(), 0.01f);
 
   h().step();
   ASSERT_EQ(h().director().getSceneCount(), 2u);
