@@ -317,7 +317,7 @@ class Host {
   // at a swap), then drawn again into that buffer and copied in full.
   void presentDirect() {
     if (fullPresents_ == 2) {
-      window_.swap();
+      window_.swapAndClear();
       renderer_.forgetKeptFrame();  // a swap may leave the back buffer undefined
       --fullPresents_;
       return;
