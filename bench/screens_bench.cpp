@@ -87,6 +87,10 @@ struct Stats {
   std::vector<double> ms;
   std::vector<int> calls, quads;
   double peak = 0;
+  // Through the recorder: the share of the frame each frame redrew, and in
+  // how many regions.
+  std::vector<double> redrawn;
+  std::vector<int> regions;
 };
 
 // --- where a frame's time goes (--passes) ---
@@ -179,6 +183,15 @@ void printRow(const char* name, const Stats& s) {
                 *std::max_element(s.quads.begin(), s.quads.end()));
   std::printf("%-26s %9.2f %19s %11s %13s %9.1f\n", name, median(s.ms), range, calls, quads,
               s.peak);
+  if (!s.redrawn.empty()) {
+    const std::size_t worst = static_cast<std::size_t>(mm.second - s.ms.begin());
+    std::printf(
+        "%-26s redrawn: median %.0f%% of the frame in %d region(s) (at most %d);"
+        " the slowest frame %.0f%% in %d\n",
+        "", 100.0 * median(s.redrawn), median(s.regions),
+        *std::max_element(s.regions.begin(), s.regions.end()), 100.0 * s.redrawn[worst],
+        s.regions[worst]);
+  }
   std::fflush(stdout);
 }
 
@@ -189,6 +202,7 @@ struct Screens {
   GLRenderer& renderer;
   RenderContext& context;  // the renderer, or the program's recorder over it
   desktop::GLWindow& window;
+  FrameRecorder* recorder = nullptr;         // when it is the context
   std::vector<PassFrame>* passes = nullptr;  // --passes: each frame's calls
 
   void frame(Stats& s) {
@@ -200,16 +214,28 @@ struct Screens {
     const bool drawn = context.lastFrameDrawCalls() > 0;
     s.calls.push_back(context.lastFrameDrawCalls());
     s.quads.push_back(drawn ? renderer.lastFrameQuads() : 0);
+    if (recorder) {
+      double area = 0;
+      for (const Rect& r : recorder->lastChangedRegions()) {
+        area += static_cast<double>(r.size.width) * r.size.height;
+      }
+      s.redrawn.push_back(area / (static_cast<double>(kWidth) * kHeight));
+      s.regions.push_back(static_cast<int>(recorder->lastChangedRegions().size()));
+    }
     if (passes) passes->push_back(drawn ? passFrame(renderer, s.ms.back()) : PassFrame{});
   }
   void frames(Stats& s, int n) {
     for (int i = 0; i < n; ++i) frame(s);
   }
-  // Game time that is not measured passes without drawing.
+  // Game time that is not measured passes without drawing, but for its last
+  // frame: the recorder compares the first measured frame with it, as the
+  // program's would with the frame before.
   void skip(float seconds) {
     h.director().setRenderContext(nullptr);
-    h.advance(seconds);
+    h.advance(seconds - kDt);
     h.director().setRenderContext(&context);
+    h.director().mainLoop(kDt);
+    window.finish();
   }
   bool tapTag(int tag) {
     Node* n = h.findByTag(tag);
@@ -272,7 +298,7 @@ void runScreens(const Config& cfg, desktop::GLWindow& window, GLRenderer& render
   RenderContext& context = cfg.recorder ? static_cast<RenderContext&>(recorder) : renderer;
   h.director().setRenderContext(&context);
   zendara::rendererInit(kWidth, kHeight);
-  Screens sc{h, renderer, context, window};
+  Screens sc{h, renderer, context, window, cfg.recorder ? &recorder : nullptr};
   sc.skip(0.1f);
 
   printHeader();

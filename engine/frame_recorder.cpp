@@ -26,11 +26,6 @@ Rect boundsOf(const Vertex* q) {
   return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-void grow(Rect& into, bool& any, const Rect& r) {
-  into = any ? into.unionWith(r) : r;
-  any = true;
-}
-
 bool sameRect(const Rect& a, const Rect& b) {
   return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.size.width == b.size.width &&
          a.size.height == b.size.height;
@@ -112,11 +107,112 @@ void FrameRecorder::popScissor() {
 
 namespace {
 
-// A reduced pass's composite reaches a texel and its filtering beyond the area.
-Rect compositeReach(const Rect& a, int divisor) {
-  const float m = 2.f * static_cast<float>(divisor) + 1.f;
+// How far beyond its draws a reduced pass's composite shows them: a texel
+// and its filtering.
+float reducedReach(int divisor) {
+  return 2.f * static_cast<float>(divisor) + 1.f;
+}
+
+Rect grown(const Rect& a, float m) {
   return Rect(a.minX() - m, a.minY() - m, a.size.width + 2 * m, a.size.height + 2 * m);
 }
+
+Rect compositeReach(const Rect& a, int divisor) {
+  return grown(a, reducedReach(divisor));
+}
+
+float areaOf(const Rect& r) {
+  return r.size.width * r.size.height;
+}
+
+// The changed rectangles of a frame, merged as they come into a few regions.
+// Each region costs a pass over the draw list and its own clear, so two are
+// merged when their union costs less than that more than the two do (one
+// holding the other, overlapping ones, close neighbours), or when there are
+// too many. The result depends only on the rectangles and their order.
+class RegionSet {
+ public:
+  explicit RegionSet(const Size& frame)
+      : w_(frame.width), h_(frame.height), slack_(frame.width * frame.height / 64.f) {}
+
+  void add(const Rect& r) {
+    Rect c = clipped(r);
+    if (c.size.width <= 0.f || c.size.height <= 0.f) return;
+    // Into the region it costs least to grow, when that pays.
+    std::size_t best = rects_.size();
+    float bestCost = slack_;
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+      const float cost = mergeCost(rects_[i], c);
+      if (cost <= bestCost) best = i, bestCost = cost;
+    }
+    if (best < rects_.size()) {
+      rects_[best] = rects_[best].unionWith(c);
+    } else {
+      rects_.push_back(c);
+      if (rects_.size() > kWorking) mergeCheapest();
+    }
+  }
+
+  // Merges while a merge pays, and down to `most` regions.
+  void finish(std::size_t most) {
+    while (rects_.size() > 1 && mergeCheapest(rects_.size() > most ? kAny : slack_)) {
+    }
+  }
+
+  const std::vector<Rect>& rects() const { return rects_; }
+  bool empty() const { return rects_.empty(); }
+  float area() const {
+    float a = 0.f;
+    for (const Rect& r : rects_) a += areaOf(r);
+    return a;
+  }
+  Rect bounds() const {
+    Rect b = rects_.front();
+    for (const Rect& r : rects_) b = b.unionWith(r);
+    return b;
+  }
+  void collapse() {
+    if (rects_.size() > 1) rects_.assign(1, bounds());
+  }
+
+ private:
+  static constexpr std::size_t kWorking = 16;  // kept while adding
+  static constexpr float kAny = 3.4e38f;
+
+  // Whole units, two more each way for filtering at the edges (also when the
+  // frame has fewer pixels than the window units), inside the frame.
+  Rect clipped(const Rect& r) const {
+    const float x0 = std::floor(r.minX()) - 2.f, y0 = std::floor(r.minY()) - 2.f;
+    const float x1 = std::ceil(r.maxX()) + 2.f, y1 = std::ceil(r.maxY()) + 2.f;
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
+      return Rect(0.f, 0.f, w_, h_);
+    }
+    const float cx0 = std::max(x0, 0.f), cy0 = std::max(y0, 0.f);
+    const float cx1 = std::min(x1, w_), cy1 = std::min(y1, h_);
+    return Rect(cx0, cy0, cx1 - cx0, cy1 - cy0);
+  }
+  static float mergeCost(const Rect& a, const Rect& b) {
+    return areaOf(a.unionWith(b)) - areaOf(a) - areaOf(b);
+  }
+  // Merges the pair that costs least, if that costs at most `limit`.
+  bool mergeCheapest(float limit = kAny) {
+    std::size_t bi = 0, bj = 0;
+    float best = kAny;
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+      for (std::size_t j = i + 1; j < rects_.size(); ++j) {
+        const float cost = mergeCost(rects_[i], rects_[j]);
+        if (cost < best) bi = i, bj = j, best = cost;
+      }
+    }
+    if (bj == 0 || best > limit) return false;
+    rects_[bi] = rects_[bi].unionWith(rects_[bj]);
+    rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bj));
+    return true;
+  }
+
+  float w_, h_, slack_;
+  std::vector<Rect> rects_;
+};
 
 }  // namespace
 
@@ -138,7 +234,7 @@ bool FrameRecorder::sameStep(const Command& x, const Command& y) {
 // particles) and a reduced pass may move; those count as changed where either
 // version lies.
 FrameRecorder::Change FrameRecorder::compare(const List& now, const List& before,
-                                             Rect* region) const {
+                                             std::vector<Rect>* regions) const {
   if (now.size.width != before.size.width || now.size.height != before.size.height) {
     return Change::Whole;
   }
@@ -181,65 +277,87 @@ FrameRecorder::Change FrameRecorder::compare(const List& now, const List& before
                          (i >= aEnd && j >= bEnd && a.size() - i == b.size() - j);
   if (!sameStart) return Change::Whole;
 
-  bool any = false;
-  Rect r;
-  auto quadBounds = [&](const List& list, const Command& c) {
-    for (int q = 0; q < c.count; ++q) {
-      grow(r, any, boundsOf(list.vertices.data() + 4 * static_cast<std::size_t>(c.first + q)));
-    }
-  };
+  RegionSet set(now.size);
+  // Each changed draw adds where it was and where it is now; inside a reduced
+  // pass the composite's filtering spreads a change a little further.
   auto middle = [&](const List& list, std::size_t to) {
     for (std::size_t k = head; k < to; ++k) {
       const Command& c = list.commands[k];
-      if (c.kind == Kind::Quads) quadBounds(list, c);
-      if (c.kind == Kind::BeginReduced) grow(r, any, compositeReach(c.rect, c.divisor));
+      if (c.kind == Kind::Quads) set.add(list.bounds[k]);
+      if (c.kind == Kind::BeginReduced) set.add(compositeReach(c.rect, c.divisor));
     }
   };
-  auto matched = [&](const Command& c, const Command& old) {
+  float reach = 0.f;  // of the reduced pass the matched commands are in
+  auto matched = [&](std::size_t k, std::size_t l) {
+    const Command& c = a[k];
+    const Command& old = b[l];
+    if (c.kind == Kind::EndReduced) reach = 0.f;
     if (c.kind == Kind::BeginReduced) {
-      if (sameRect(c.rect, old.rect) && c.divisor == old.divisor && c.gain == old.gain) return;
       const int d = std::max(c.divisor, old.divisor);
-      grow(r, any, compositeReach(c.rect, d));
-      grow(r, any, compositeReach(old.rect, d));
+      reach = reducedReach(d);
+      if (sameRect(c.rect, old.rect) && c.divisor == old.divisor && c.gain == old.gain) return;
+      set.add(compositeReach(c.rect, d));
+      set.add(compositeReach(old.rect, d));
       return;
     }
     if (c.kind != Kind::Quads) return;
     if (c.count != old.count) {
-      quadBounds(now, c);
-      quadBounds(before, old);
+      set.add(grown(now.bounds[k], reach));
+      set.add(grown(before.bounds[l], reach));
       return;
     }
     const bool repainted = c.version != old.version;  // same quads, new pixels
+    bool any = false;
+    Rect x, y;  // the changed quads, now and before
     for (int q = 0; q < c.count; ++q) {
-      const Vertex* x = now.vertices.data() + 4 * static_cast<std::size_t>(c.first + q);
-      const Vertex* y = before.vertices.data() + 4 * static_cast<std::size_t>(old.first + q);
-      if (!repainted && std::memcmp(x, y, 4 * sizeof(Vertex)) == 0) continue;
-      grow(r, any, boundsOf(x));
-      grow(r, any, boundsOf(y));
+      const Vertex* vx = now.vertices.data() + 4 * static_cast<std::size_t>(c.first + q);
+      const Vertex* vy = before.vertices.data() + 4 * static_cast<std::size_t>(old.first + q);
+      if (!repainted && std::memcmp(vx, vy, 4 * sizeof(Vertex)) == 0) continue;
+      x = any ? x.unionWith(boundsOf(vx)) : boundsOf(vx);
+      y = any ? y.unionWith(boundsOf(vy)) : boundsOf(vy);
+      any = true;
     }
+    if (!any) return;
+    set.add(grown(x, reach));
+    set.add(grown(y, reach));
   };
-  for (std::size_t k = 0; k < head; ++k) matched(a[k], b[k]);
-  for (std::size_t k = 0; k < tail; ++k) matched(a[aEnd + k], b[bEnd + k]);
+  for (std::size_t k = 0; k < head; ++k) matched(k, k);
+  reach = 0.f;
+  for (std::size_t k = 0; k < tail; ++k) matched(aEnd + k, bEnd + k);
   middle(now, aEnd);
   middle(before, bEnd);
-  if (!any) return Change::None;
-  if (reshaped) {
+  if (set.empty()) return Change::None;
+  set.finish(kMaxRegions);
+  const float frame = now.size.width * now.size.height;
+  if (set.area() >= 0.75f * frame) {
     // Another screen, or nearly: drawn in full.
-    const Rect seen = r.intersection(Rect(0.f, 0.f, now.size.width, now.size.height));
-    if (seen.size.width * seen.size.height >= 0.75f * now.size.width * now.size.height) {
-      return Change::Whole;
-    }
+    if (reshaped) return Change::Whole;
+    // Regions covering most of the frame cost more apart than as one.
+    set.collapse();
   }
-  *region = r;
+  *regions = set.rects();
   return Change::Part;
 }
 
-void FrameRecorder::replay(const List& list) {
+namespace {
+
+// Whether a draw within `b` may change a pixel of the clip `clip` (the
+// renderer's own test for leaving quads out).
+bool reaches(const Rect& b, const Rect& clip) {
+  if (clip.size.width <= 0.f || clip.size.height <= 0.f) return false;
+  return !(b.maxX() <= clip.minX() || b.minX() >= clip.maxX() || b.maxY() <= clip.minY() ||
+           b.minY() >= clip.maxY());
+}
+
+}  // namespace
+
+void FrameRecorder::replay(const List& list, bool culled) {
   bool reduced = false;  // the target refused a reduced pass: draw straight
   for (std::size_t i = list.shown; i < list.commands.size(); ++i) {
     const Command& c = list.commands[i];
     switch (c.kind) {
       case Kind::Quads:
+        if (culled && !reaches(list.bounds[i], target_.clipBounds())) break;
         target_.drawQuads(c.texture, list.vertices.data() + 4 * static_cast<std::size_t>(c.first),
                           c.count, c.blend);
         break;
@@ -309,24 +427,42 @@ std::size_t FrameRecorder::firstShown(const List& list) {
 
 void FrameRecorder::endFrame() {
   current_.shown = firstShown(current_);
-  Rect region(0.f, 0.f, current_.size.width, current_.size.height);
-  const Change change = valid_ && partial_ ? compare(current_, previous_, &region) : Change::Whole;
-  bool full = change == Change::Whole;
+  current_.bounds.resize(current_.commands.size());
+  for (std::size_t i = 0; i < current_.commands.size(); ++i) {
+    const Command& c = current_.commands[i];
+    if (c.kind != Kind::Quads) continue;
+    const Vertex* v = current_.vertices.data() + 4 * static_cast<std::size_t>(c.first);
+    Rect b = boundsOf(v);
+    for (int q = 1; q < c.count; ++q) b = b.unionWith(boundsOf(v + 4 * q));
+    current_.bounds[i] = b;
+  }
+  const Rect whole(0.f, 0.f, current_.size.width, current_.size.height);
+  std::vector<Rect>& regions = changedRegions_;
+  regions.clear();
+  const Change change = valid_ && partial_ ? compare(current_, previous_, &regions) : Change::Whole;
   changed_ = change != Change::None;
-  if (change == Change::Part) {
-    // Whole units, two more each way for filtering at the edges (also when
-    // the frame has fewer pixels than the window units).
-    const float x0 = std::floor(region.minX()) - 2.f, y0 = std::floor(region.minY()) - 2.f;
-    const float x1 = std::ceil(region.maxX()) + 2.f, y1 = std::ceil(region.maxY()) + 2.f;
-    region = Rect(x0, y0, x1 - x0, y1 - y0);
-    full = !target_.beginPartialFrame(current_.size, region);
-  } else if (full) {
-    target_.beginFrame(current_.size);
+  bool full = change == Change::Whole;
+  if (change == Change::Part) full = !target_.beginPartialFrame(current_.size, regions.front());
+  if (full) {
+    if (change != Change::Part) target_.beginFrame(current_.size);
+    regions.assign(1, whole);
   }
   if (changed_) {
-    replay(current_);
+    // Each region replays the draws that reach it, over the kept frame.
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+      if (r > 0 && !target_.nextPartialRegion(regions[r])) {
+        target_.beginFrame(current_.size);  // cannot happen; drawn in full then
+        regions.assign(1, whole);
+        full = true;
+      }
+      replay(current_, !full);
+      if (full) break;
+    }
     target_.endFrame();
-    changedRect_ = full ? Rect(0.f, 0.f, current_.size.width, current_.size.height) : region;
+    changedRect_ = regions.front();
+    for (const Rect& r : regions) changedRect_ = changedRect_.unionWith(r);
+  } else {
+    regions.clear();
   }
   valid_ = true;
   std::swap(current_, previous_);

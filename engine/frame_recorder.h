@@ -1,11 +1,11 @@
 // Draws only what changed. The director draws into this recorder, which keeps
 // the frame's draw list; at the end of the frame it compares the list with
-// the last one and has the renderer redraw just the union of the old and new
-// rectangles of what differs, clipped, over the frame it kept. A frame that
-// shows nothing new costs no GL work at all. Draws added or removed between
-// an unchanged start and end of the list count as changed where they lie; a
-// frame of another size, or whose list cannot be matched that way (another
-// scene), is drawn in full.
+// the last one and has the renderer redraw just the old and new rectangles of
+// what differs, merged into a few regions, each clipped, over the frame it
+// kept. A frame that shows nothing new costs no GL work at all. Draws added or
+// removed between an unchanged start and end of the list count as changed
+// where they lie; a frame of another size, or whose list cannot be matched
+// that way (another scene), is drawn in full.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +37,12 @@ class FrameRecorder : public RenderContext {
     changed_ = false;
     return c;
   }
+  // The regions the last frame redrew (window units; the whole frame when
+  // drawn in full), and the rectangle around them.
+  const std::vector<Rect>& lastChangedRegions() const { return changedRegions_; }
   Rect lastChangedRect() const { return changedRect_; }
+  // Regions a frame redraws at most; more are merged.
+  static constexpr int kMaxRegions = 6;
 
   // --- RenderContext ---
   void beginFrame(const Size& windowSize) override;
@@ -69,11 +74,13 @@ class FrameRecorder : public RenderContext {
     std::vector<Vertex> vertices;
     std::vector<Texture*> held;  // retained
     std::size_t shown = 0;       // the first command drawn (see firstShown)
+    std::vector<Rect> bounds;    // of each command's quads
   };
   enum class Change { None, Part, Whole };
   static bool sameStep(const Command& x, const Command& y);
-  Change compare(const List& now, const List& before, Rect* region) const;
-  void replay(const List& list);
+  Change compare(const List& now, const List& before, std::vector<Rect>* regions) const;
+  // `culled`: in a partial frame, draws outside the renderer's clip are left out.
+  void replay(const List& list, bool culled);
   // Hidden drawing: what lies under a later opaque picture that covers the
   // whole frame is not replayed. The first command that shows.
   std::size_t firstShown(const List& list);
@@ -84,6 +91,7 @@ class FrameRecorder : public RenderContext {
   bool valid_ = false;
   bool changed_ = false;
   Rect changedRect_;
+  std::vector<Rect> changedRegions_;
   List current_, previous_;
 };
 

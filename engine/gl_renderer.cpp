@@ -236,7 +236,7 @@ void GLRenderer::forgetGLObjects() {
   forgetKeptFrame();
   reducedFramebuffer_ = reducedTexture_ = 0;
   reducedW_ = reducedH_ = 0;
-  inReducedPass_ = false;
+  inReducedPass_ = reducedIdle_ = false;
   for (Texture* t : resident_) {
     t->glName = 0;
     t->uploadedVersion = 0;
@@ -270,7 +270,7 @@ void GLRenderer::reloadResources() {
   batchTexture_ = nullptr;
   scissors_.clear();
   inFrame_ = false;
-  inReducedPass_ = false;
+  inReducedPass_ = reducedIdle_ = false;
   forgetGLObjects();
   TextureCache::getInstance()->invalidateGL();
   ready_ = createGLObjects();
@@ -410,12 +410,44 @@ bool GLRenderer::beginPartialFrame(const Size& windowSize, const Rect& region) {
     return false;
   }
   if (!startFrame(windowSize)) return false;
+  startRegion(region);
+  return true;
+}
+
+bool GLRenderer::nextPartialRegion(const Rect& region) {
+  if (!inFrame_ || baseScissors_ == 0 || inReducedPass_) return false;
+  clearNow();  // the last region is cleared even when nothing drew in it
+  flush();
+  if (scissors_.size() > baseScissors_) {
+    logError("GLRenderer: %zu scissor(s) still pushed at the end of a region",
+             scissors_.size() - baseScissors_);
+  }
+  scissors_.clear();
+  baseScissors_ = 0;
+  startRegion(region);
+  return true;
+}
+
+void GLRenderer::startRegion(const Rect& region) {
   pushScissor(region);
   baseScissors_ = scissors_.size();
   markUnshown(scissors_.back());
   clearArea_ = scissors_.back();  // the region only
   clearPending_ = true;
-  return true;
+}
+
+Rect GLRenderer::clipBounds() const {
+  PixelRect r{0, 0, frameW_, frameH_};
+  float sx = scaleX_, sy = scaleY_;
+  if (inReducedPass_ && reducedDivisor_ > 1) {
+    r = reducedScissor_;
+    sx /= static_cast<float>(reducedDivisor_);
+    sy /= static_cast<float>(reducedDivisor_);
+  } else if (!scissors_.empty()) {
+    r = scissors_.back();
+  }
+  return Rect(static_cast<float>(r.x) / sx, static_cast<float>(r.y) / sy,
+              static_cast<float>(r.w) / sx, static_cast<float>(r.h) / sy);
 }
 
 // The frame's clear waits for its first draw: when that is an opaque picture
@@ -567,8 +599,13 @@ void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount,
   if (!inFrame_ || !quads || quadCount <= 0) return;
   Texture* t = texture ? texture : white_;
   Texture* page = t->atlasPage();
-  if (!scissors_.empty() && !inReducedPass_) {
-    quadCount = keepInsideScissor(quads, quadCount);
+  if (reducedIdle_) return;
+  const Vertex* whole = quads;
+  const int wholeCount = quadCount;
+  // Culled to the clip, and in a partial frame's reduced pass to the texels
+  // its region samples.
+  if (!scissors_.empty() && (!inReducedPass_ || baseScissors_ > 0)) {
+    quadCount = keepInside(clipBounds(), quads, quadCount);
     if (quadCount == 0) return;
     quads = culled_.data();
   }
@@ -582,6 +619,16 @@ void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount,
     }
   }
   if (!page) {
+    // Points or quads as the whole call would go: the two differ by a
+    // rounding step, and a clip must not choose for the pixels it keeps.
+    // Points outside the clip cost no fill.
+    if (quads != whole) {
+      if (!appendPointSprites(t, whole, wholeCount, blend,
+                              drawsOpaquely(t, whole, wholeCount, blend))) {
+        appendQuads(t, quads, quadCount, blend, opaque);
+      }
+      return;
+    }
     if (appendPointSprites(t, quads, quadCount, blend, opaque)) return;
     appendQuads(t, quads, quadCount, blend, opaque);
     return;
@@ -599,12 +646,9 @@ void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount,
 
 // Quads wholly outside the current clip would draw nothing: leave them out,
 // so a long clipped list costs only what it shows.
-int GLRenderer::keepInsideScissor(const Vertex* quads, int quadCount) {
-  // The clip is in frame pixels, the quads in window units.
-  const PixelRect& r = scissors_.back();
-  const float x0 = static_cast<float>(r.x) / scaleX_, y0 = static_cast<float>(r.y) / scaleY_;
-  const float x1 = static_cast<float>(r.x + r.w) / scaleX_;
-  const float y1 = static_cast<float>(r.y + r.h) / scaleY_;
+int GLRenderer::keepInside(const Rect& bounds, const Vertex* quads, int quadCount) {
+  const float x0 = bounds.minX(), y0 = bounds.minY();
+  const float x1 = bounds.maxX(), y1 = bounds.maxY();
   culled_.clear();
   for (int q = 0; q < quadCount; ++q) {
     const Vertex* v = quads + 4 * static_cast<std::size_t>(q);
@@ -917,25 +961,50 @@ bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
   const int y0 = texel(area.minY() * scaleY_, vh, false),
             y1 = texel(area.maxY() * scaleY_, vh, true);
   if (x1 <= x0 || y1 <= y0) return false;
+  // Cleared one texel wider than drawn: filtering at the composite's edge
+  // reads that far, and nothing left from an earlier pass may show.
+  int cx0 = std::max(0, x0 - 1), cy0 = std::max(0, y0 - 1);
+  int cx1 = std::min(reducedW_ > 0 ? reducedW_ : (frameW_ + 1) / 2, x1 + 1);
+  int cy1 = std::min(reducedH_ > 0 ? reducedH_ : (frameH_ + 1) / 2, y1 + 1);
+  int dx0 = x0, dy0 = y0, dx1 = x1, dy1 = y1;
+  if (baseScissors_ > 0) {
+    // A partial frame's region shows only what its pixels sample: the texels
+    // under them and one more each way for the filter (one more for rounding).
+    const PixelRect& s = scissors_.back();
+    const int sx0 = s.x / divisor - 2, sy0 = s.y / divisor - 2;
+    const int sx1 = (s.x + s.w + divisor - 1) / divisor + 2;
+    const int sy1 = (s.y + s.h + divisor - 1) / divisor + 2;
+    cx0 = std::max(cx0, sx0), cy0 = std::max(cy0, sy0);
+    cx1 = std::min(cx1, sx1), cy1 = std::min(cy1, sy1);
+    dx0 = std::max(dx0, sx0), dy0 = std::max(dy0, sy0);
+    dx1 = std::min(dx1, sx1), dy1 = std::min(dy1, sy1);
+    if (s.w <= 0 || s.h <= 0 || dx1 <= dx0 || dy1 <= dy0) {
+      // The composite would not reach the region: nothing to draw.
+      inReducedPass_ = true;
+      reducedIdle_ = true;
+      reducedDivisor_ = divisor;
+      reducedGain_ = gain;
+      reducedScissor_ = {0, 0, 0, 0};
+      return true;
+    }
+  }
   flush();
   if (!ensureReducedTarget()) {
     bindFrameTarget();
     return false;
   }
+  cx1 = std::min(cx1, reducedW_), cy1 = std::min(cy1, reducedH_);
   glBindFramebuffer(GL_FRAMEBUFFER, reducedFramebuffer_);
   glViewport(0, 0, vw, vh);
   glEnable(GL_SCISSOR_TEST);
-  // Cleared one texel wider than drawn: filtering at the composite's edge
-  // reads that far, and nothing left from an earlier pass may show.
-  const int cx0 = std::max(0, x0 - 1), cy0 = std::max(0, y0 - 1);
-  const int cx1 = std::min(reducedW_, x1 + 1), cy1 = std::min(reducedH_, y1 + 1);
   glScissor(cx0, cy0, cx1 - cx0, cy1 - cy0);
   glClearColor(0.f, 0.f, 0.f, 0.f);
   const double t = timingStart();
   glClear(GL_COLOR_BUFFER_BIT);
   timingEnd(t, {CallCost::Kind::Clear, nullptr, BlendMode::Normal, 0, divisor, 1.f,
                 static_cast<double>(cx1 - cx0) * (cy1 - cy0), 0});
-  glScissor(x0, y0, x1 - x0, y1 - y0);
+  reducedScissor_ = {dx0, dy0, dx1 - dx0, dy1 - dy0};
+  glScissor(dx0, dy0, dx1 - dx0, dy1 - dy0);
   setGain(gain);
   inReducedPass_ = true;
   reducedDivisor_ = divisor;
@@ -946,6 +1015,10 @@ bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
 
 void GLRenderer::endReducedPass(BlendMode blend) {
   if (!inReducedPass_) return;
+  if (reducedIdle_) {
+    inReducedPass_ = reducedIdle_ = false;
+    return;
+  }
   flush();
   inReducedPass_ = false;
   setGain(1.f);

@@ -94,6 +94,14 @@ class GLRenderer : public RenderContext {
   // clipped to it. Without a kept frame of this size it starts a full frame
   // and returns false.
   bool beginPartialFrame(const Size& windowSize, const Rect& region);
+  // Goes on with another region of the same partial frame: what is drawn
+  // from now on is cleared and clipped to it, and what was drawn before stays.
+  // The draws are then given again, for this region. False outside a partial
+  // frame or inside a reduced pass.
+  bool nextPartialRegion(const Rect& region);
+  // The window rectangle outside which a draw now changes no pixel: the clip
+  // (of the reduced target, inside one); the whole frame without one.
+  Rect clipBounds() const;
 
   // --- RenderContext ---
   void beginFrame(const Size& windowSize) override;
@@ -168,7 +176,8 @@ class GLRenderer : public RenderContext {
   void bindQuadLayout();
   void appendQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend,
                    bool opaque);
-  int keepInsideScissor(const Vertex* quads, int quadCount);
+  int keepInside(const Rect& bounds, const Vertex* quads, int quadCount);
+  void startRegion(const Rect& region);
   void flush();
   void releaseUnusedTextures();
   void drawScreenQuads(const std::vector<Vertex>& quads);
@@ -221,6 +230,10 @@ class GLRenderer : public RenderContext {
   int reducedDivisor_ = 2;
   float reducedGain_ = 1.f;
   PixelRect reducedArea_;
+  // What a reduced pass draws and shows: its area, or in a partial frame only
+  // the texels its region samples (none: the pass draws nothing).
+  PixelRect reducedScissor_;
+  bool reducedIdle_ = false;
 
   int frameW_ = 0, frameH_ = 0;        // pixel size of the current / last frame
   int pixelW_ = 0, pixelH_ = 0;        // setFramePixelSize
