@@ -22,6 +22,8 @@ constexpr GLuint kTexCoordAttrib = 1;
 constexpr GLuint kColourAttrib = 2;
 constexpr GLuint kSizeAttrib = 1;  // of points, in place of the texture coordinate
 constexpr int kBlendOff = 2;       // currentBlend_ after an opaque run
+// Larger point sprites cost their fill, not their vertices.
+constexpr float kMaxPointSprite = 64.f;
 
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
@@ -507,7 +509,7 @@ bool GLRenderer::startFrame(const Size& windowSize) {
   batchTexture_ = nullptr;
   points_.clear();
   batchPoints_ = false;
-  unblended_ = pointSpritesDrawn_ = 0;
+  unblended_ = pointSpritesDrawn_ = leftOut_ = 0;
   scissors_.clear();
   baseScissors_ = 0;
   clearPending_ = false;
@@ -752,6 +754,7 @@ void GLRenderer::endFrame() {
   }
   lastUnblended_ = unblended_;
   lastPointSprites_ = pointSpritesDrawn_;
+  lastLeftOut_ = leftOut_;
   lastDrawCalls_ = drawCalls_;
   lastQuads_ = quads_;
   lastCalls_.swap(calls_);
@@ -1094,15 +1097,27 @@ bool GLRenderer::createLeanPrograms() {
   GLfloat range[2] = {1.f, 1.f};
   glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
   maxPointSize_ = range[1];
+  GLint dims[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+  maxViewportW_ = dims[0];
+  maxViewportH_ = dims[1];
   return all;
 }
 
 void GLRenderer::setLeanUniforms() {
+  // Points are drawn through a viewport wider than the frame by half the
+  // largest sprite on each side (see flushPoints).
+  const int margin =
+      static_cast<int>(std::ceil(0.5f * std::min(maxPointSize_, kMaxPointSprite))) + 1;
+  const bool fits = frameW_ + 2 * margin <= maxViewportW_ && frameH_ + 2 * margin <= maxViewportH_;
+  pointMargin_ = fits ? margin : 0;
   for (const LeanProgram* p : {&modulate_, &textureOnly_, &pointProgram_}) {
     if (!p->id) continue;
+    const int m = p == &pointProgram_ ? pointMargin_ : 0;
+    const auto w = static_cast<float>(frameW_ + 2 * m), h = static_cast<float>(frameH_ + 2 * m);
     glUseProgram(p->id);
-    glUniform4f(p->projection, 2.f * scaleX_ / static_cast<float>(frameW_),
-                2.f * scaleY_ / static_cast<float>(frameH_), -1.f, -1.f);
+    glUniform4f(p->projection, 2.f * scaleX_ / w, 2.f * scaleY_ / h,
+                2.f * static_cast<float>(m) / w - 1.f, 2.f * static_cast<float>(m) / h - 1.f);
     glUniform1i(p->sampler, 0);
   }
   glUseProgram(program_);
@@ -1167,8 +1182,6 @@ bool GLRenderer::drawsOpaquely(const Texture* texture, const Vertex* quads, int 
 namespace {
 // Fewer squares than this in one call are not worth a program change.
 constexpr int kMinPointRun = 32;
-// Larger sprites cost their fill, not their vertices.
-constexpr float kMaxPointSprite = 64.f;
 // Squares whose sides differ by less than this (frame pixels) are drawn as
 // squares of the mean side: transforms leave such rounding in the corners.
 constexpr float kSquareSlack = 1.f / 1024.f;
@@ -1184,7 +1197,9 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
     return false;
   }
   const float largest = std::min(maxPointSize_, kMaxPointSprite);
+  const auto frameWidth = static_cast<float>(frameW_), frameHeight = static_cast<float>(frameH_);
   pointScratch_.resize(static_cast<std::size_t>(quadCount));
+  std::size_t kept = 0;
   for (int q = 0; q < quadCount; ++q) {
     const Vertex* v = quads + 4 * static_cast<std::size_t>(q);
     const float x0 = v[0].x, y0 = v[0].y, x1 = v[2].x, y1 = v[2].y;
@@ -1202,7 +1217,16 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
     const float side = 0.5f * (w + h);
     // GL draws no point smaller than a pixel, where a quad may cover nothing.
     if (!(std::fabs(w - h) <= kSquareSlack) || !(side >= 1.f) || !(side <= largest)) return false;
-    PointVertex& p = pointScratch_[static_cast<std::size_t>(q)];
+    // A square wholly outside the frame, or of colour (0, 0, 0, 0) (which
+    // leaves the pixels under it as they are in either blend mode), draws
+    // nothing. Leaving it out also keeps every point the driver sees inside
+    // its viewport (see flushPoints).
+    const bool clear = (v[0].r | v[0].g | v[0].b | v[0].a) == 0;
+    if (clear || x1 * scaleX_ <= 0.f || x0 * scaleX_ >= frameWidth || y1 * scaleY_ <= 0.f ||
+        y0 * scaleY_ >= frameHeight) {
+      continue;
+    }
+    PointVertex& p = pointScratch_[kept++];
     p.x = 0.5f * (x0 + x1);
     p.y = 0.5f * (y0 + y1);
     p.size = side;
@@ -1211,6 +1235,9 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
     p.b = v[0].b;
     p.a = v[0].a;
   }
+  pointScratch_.resize(kept);
+  leftOut_ += quadCount - static_cast<int>(kept);
+  quadCount = static_cast<int>(kept);
   if (!batchPoints_ && !vertices_.empty()) flush();
   for (int done = 0; done < quadCount;) {
     const int inBatch = static_cast<int>(points_.size());
@@ -1245,7 +1272,15 @@ void GLRenderer::flushPoints() {
                           reinterpret_cast<const void*>(offsetof(PointVertex, size)));
     glVertexAttribPointer(kColourAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(PointVertex, r)));
+    // Every centre lies inside this wider viewport, so no point needs
+    // clipping. A driver clips per batch of vertices: one point outside
+    // sends its whole batch down a slow general path (on Mesa's llvmpipe
+    // that costs more than the points themselves), and some drivers drop a
+    // point whose centre is outside even though part of it shows.
+    const int m = pointMargin_;
+    if (m > 0) glViewport(-m, -m, frameW_ + 2 * m, frameH_ + 2 * m);
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points_.size()));
+    if (m > 0) glViewport(0, 0, frameW_, frameH_);
     bindQuadLayout();
     ++drawCalls_;
     const int n = static_cast<int>(points_.size());

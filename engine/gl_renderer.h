@@ -119,6 +119,9 @@ class GLRenderer : public RenderContext {
   // Of those, the ones drawn without blending, and the ones drawn as points.
   int lastFrameUnblendedQuads() const { return lastUnblended_; }
   int lastFramePointSprites() const { return lastPointSprites_; }
+  // Squares of calls drawn as points that were left out because they draw
+  // nothing: wholly outside the frame, or of colour (0, 0, 0, 0).
+  int lastFrameLeftOutSprites() const { return lastLeftOut_; }
 
   // The last drawn frame (the off-screen one, else the current framebuffer)
   // as straight RGBA, rows top to bottom. False when nothing can be read.
@@ -271,6 +274,8 @@ class GLRenderer : public RenderContext {
   unsigned currentProgram_ = 0;
   std::size_t vertexCapacity_ = 0;  // bytes of vertexBuffer_'s store
   float maxPointSize_ = 1.f;
+  int maxViewportW_ = 0, maxViewportH_ = 0;
+  int pointMargin_ = 0;       // frame pixels the points' viewport reaches past each edge
   bool batchOpaque_ = false;  // drawn without blending
   bool batchWhite_ = true;    // every vertex colour opaque white
   bool batchPoints_ = false;  // the batch is in points_, not vertices_
@@ -278,6 +283,7 @@ class GLRenderer : public RenderContext {
   std::vector<PointVertex> pointScratch_;
   int unblended_ = 0, lastUnblended_ = 0;
   int pointSpritesDrawn_ = 0, lastPointSprites_ = 0;
+  int leftOut_ = 0, lastLeftOut_ = 0;
 
   Texture* white_ = nullptr;                    // retained; stands in for a null texture
   std::unordered_set<Texture*> resident_;       // retained while they hold our GL name

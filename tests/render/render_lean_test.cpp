@@ -190,6 +190,41 @@ engine::Texture* gradientDrop() {
   return engine::Texture::createWithImage(std::move(img), "gradient-drop");
 }
 
+// Points against quads over the pixels the sprites touch in either frame
+// (those that differ from `background`), printed and checked against the
+// bounds above.
+void expectPointsNearQuads(const char* name, const Image& points, const Image& quads,
+                           const Image& background) {
+  long sum = 0;
+  int touched = 0, off = 0, worstOfAll = 0;
+  const auto& a = points.rgba;
+  const auto& b = quads.rgba;
+  const auto& g = background.rgba;
+  ASSERT_EQ(a.size(), b.size());
+  ASSERT_EQ(a.size(), g.size());
+  for (std::size_t i = 0; i < a.size(); i += 4) {
+    bool hit = false;
+    int worst = 0;
+    for (int k = 0; k < 3; ++k) {
+      hit = hit || a[i + k] != g[i + k] || b[i + k] != g[i + k];
+      const int d = std::abs(a[i + k] - b[i + k]);
+      worst = std::max(worst, d);
+      sum += d;
+    }
+    touched += hit ? 1 : 0;
+    off += worst > kStep ? 1 : 0;
+    worstOfAll = std::max(worstOfAll, worst);
+  }
+  ASSERT_GT(touched, 0);
+  const double mean = static_cast<double>(sum) / (3.0 * touched);
+  const double share = static_cast<double>(off) / touched;
+  std::printf(
+      "%s: %d touched pixels, mean difference %.4f, %.4f%% off by more than %d (worst %d)\n", name,
+      touched, mean, 100.0 * share, kStep, worstOfAll);
+  EXPECT_LE(mean, kMaxMeanDifference);
+  EXPECT_LE(share, kMaxShareOffByMore);
+}
+
 class PointSprites : public OffscreenTest, public ::testing::WithParamInterface<SpriteCase> {};
 
 TEST_P(PointSprites, DrawParticlesAsNearlyTheQuadsPixels) {
@@ -223,6 +258,7 @@ TEST_P(PointSprites, DrawParticlesAsNearlyTheQuadsPixels) {
   renderer_->setPointSprites(true);
   director_->drawScene();
   const int drawnAsPoints = renderer_->lastFramePointSprites();
+  const int leftOut = renderer_->lastFrameLeftOutSprites();
   ASSERT_TRUE(renderer_->readFrame(points.image));
   renderer_->setPointSprites(false);
   director_->drawScene();
@@ -233,35 +269,10 @@ TEST_P(PointSprites, DrawParticlesAsNearlyTheQuadsPixels) {
   ASSERT_TRUE(renderer_->readFrame(background.image));
   renderer_->setPointSprites(true);
   renderer_->setFramePixelSize(0, 0);
-  EXPECT_EQ(drawnAsPoints, p->getParticleCount());
-
-  long sum = 0;
-  int touched = 0, off = 0, worstOfAll = 0;
-  const auto& a = points.image.rgba;
-  const auto& b = quads.image.rgba;
-  const auto& g = background.image.rgba;
-  ASSERT_EQ(a.size(), b.size());
-  for (std::size_t i = 0; i < a.size(); i += 4) {
-    bool hit = false;
-    int worst = 0;
-    for (int k = 0; k < 3; ++k) {
-      hit = hit || a[i + k] != g[i + k] || b[i + k] != g[i + k];
-      const int d = std::abs(a[i + k] - b[i + k]);
-      worst = std::max(worst, d);
-      sum += d;
-    }
-    touched += hit ? 1 : 0;
-    off += worst > kStep ? 1 : 0;
-    worstOfAll = std::max(worstOfAll, worst);
-  }
-  ASSERT_GT(touched, 0);
-  const double mean = static_cast<double>(sum) / (3.0 * touched);
-  const double share = static_cast<double>(off) / touched;
-  std::printf(
-      "%s: %d touched pixels, mean difference %.4f, %.4f%% off by more than %d (worst %d)\n",
-      c.name, touched, mean, 100.0 * share, kStep, worstOfAll);
-  EXPECT_LE(mean, kMaxMeanDifference);
-  EXPECT_LE(share, kMaxShareOffByMore);
+  // Drops that fell out of the frame are left out, every other one is a point.
+  EXPECT_GT(drawnAsPoints, 0);
+  EXPECT_EQ(drawnAsPoints + leftOut, p->getParticleCount());
+  expectPointsNearQuads(c.name, points.image, quads.image, background.image);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,6 +283,132 @@ INSTANTIATE_TEST_SUITE_P(
                       SpriteCase{"AdditiveFlowers", 150, 28.f, 10.f, true, 1.f},
                       SpriteCase{"OnAFrameOneAndAHalfTimesAsLarge", 3000, 5.f, 2.f, false, 1.5f}),
     [](const ::testing::TestParamInfo<SpriteCase>& info) { return std::string(info.param.name); });
+
+// Sprites at and beyond the frame's edges, and sprites that draw nothing: a
+// square partly inside shows as it does as a quad, one wholly outside or of
+// colour (0, 0, 0, 0) is left out, and one of light without alpha (which still
+// adds to the pixels) is drawn. A picture drawn after the points lands where it
+// does without them.
+struct EdgeCase {
+  const char* name;
+  engine::BlendMode blend;
+  float pixelScale;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PointSpritesAtTheEdges : public OffscreenTest,
+                               public ::testing::WithParamInterface<EdgeCase> {
+ protected:
+  static constexpr float kSide = 12.f;  // window units
+
+  // An upright square showing the whole texture, centred on (x, y).
+  static void addSquare(std::vector<engine::Vertex>& out, float x, float y, Color4B c) {
+    const float h = kSide / 2;
+    const float corners[4][2] = {{x - h, y - h}, {x + h, y - h}, {x + h, y + h}, {x - h, y + h}};
+    const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int k = 0; k < 4; ++k) {
+      engine::Vertex v;
+      v.x = corners[k][0];
+      v.y = corners[k][1];
+      v.u = uv[k][0];
+      v.v = uv[k][1];
+      v.r = c.r, v.g = c.g, v.b = c.b, v.a = c.a;
+      out.push_back(v);
+    }
+  }
+
+  Image draw(bool points, bool sprites, int* drawn, int* leftOut) {
+    const EdgeCase& c = GetParam();
+    renderer_->setPointSprites(points);
+    renderer_->beginFrame(engine::Size(kWidth, kHeight));
+    const float whole[4][2] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
+    std::vector<engine::Vertex> bg;
+    for (int k = 0; k < 4; ++k) {
+      engine::Vertex v;
+      v.x = whole[k][0], v.y = whole[k][1];
+      v.u = k == 1 || k == 2 ? 1.f : 0.f;
+      v.v = k < 2 ? 1.f : 0.f;
+      bg.push_back(v);
+    }
+    renderer_->drawQuads(background_, bg.data(), 1, engine::BlendMode::Normal);
+    if (sprites) {
+      renderer_->drawQuads(drop_, squares_.data(), static_cast<int>(squares_.size() / 4), c.blend);
+    }
+    std::vector<engine::Vertex> after;
+    addSquare(after, 150.f, 200.f, {255, 255, 255, 255});
+    for (engine::Vertex& v : after) {  // three sides long: not a point
+      v.x = v.x + (v.x - 150.f) * 2.f;
+    }
+    renderer_->drawQuads(background_, after.data(), 1, engine::BlendMode::Normal);
+    renderer_->endFrame();
+    *drawn = renderer_->lastFramePointSprites();
+    *leftOut = renderer_->lastFrameLeftOutSprites();
+    Image out;
+    EXPECT_TRUE(renderer_->readFrame(out));
+    return out;
+  }
+
+  engine::Texture* background_ = nullptr;
+  engine::Texture* drop_ = nullptr;
+  std::vector<engine::Vertex> squares_;
+};
+
+TEST_P(PointSpritesAtTheEdges, ShowWhatQuadsShowAndLeaveOutWhatDrawsNothing) {
+  const EdgeCase& c = GetParam();
+  renderer_->setFramePixelSize(static_cast<int>(std::lround(kWidth * c.pixelScale)),
+                               static_cast<int>(std::lround(kHeight * c.pixelScale)));
+  background_ = own(stripes());
+  drop_ = gradientDrop();
+  const Color4B lit{200, 170, 150, 230}, light{90, 60, 30, 0}, none{0, 0, 0, 0};
+  const float w = kWidth, h = kHeight, in = 3.f, out = kSide / 2;
+  int shown = 0, nothing = 0;
+  auto add = [&](float x, float y, Color4B colour, bool drawsNothing) {
+    addSquare(squares_, x, y, colour);
+    (drawsNothing ? nothing : shown) += 1;
+  };
+  for (float t : {0.15f, 0.4f, 0.65f, 0.9f}) {
+    // Centred just outside each edge, a quarter of the square inside.
+    add(-in, h * t, lit, false);
+    add(w + in, h * t, lit, false);
+    add(w * t, -in, lit, false);
+    add(w * t, h + in, lit, false);
+    // Inside: light without alpha, and nothing at all.
+    add(w * t, h * (1 - t), light, false);
+    add(w * (1 - t), h * t, none, true);
+    // Ordinary drops.
+    add(w * t, h * 0.5f, lit, false);
+  }
+  add(-2.f, -2.f, lit, false);
+  add(w + 2.f, h + 2.f, lit, false);
+  // Wholly outside: touching an edge from outside, a little beyond, far away.
+  add(-out, h / 2, lit, true);
+  add(w + out, h / 3, lit, true);
+  add(w / 2, -out, lit, true);
+  add(w / 3, h + out, lit, true);
+  add(w + out + 0.5f, h / 2, lit, true);
+  add(-500.f, h / 2, lit, true);
+  add(w / 2, 1e5f, lit, true);
+  ASSERT_GE(shown + nothing, 32);  // enough for a call of points
+
+  int drawn = 0, leftOut = 0, unused = 0;
+  const Image points = draw(true, true, &drawn, &leftOut);
+  const Image quads = draw(false, true, &unused, &unused);
+  const Image background = draw(true, false, &unused, &unused);
+  renderer_->setFramePixelSize(0, 0);
+  EXPECT_EQ(drawn, shown);
+  EXPECT_EQ(leftOut, nothing);
+  expectPointsNearQuads(c.name, points, quads, background);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PointSpritesAtTheEdges,
+    ::testing::Values(EdgeCase{"Normal", engine::BlendMode::Normal, 1.f},
+                      EdgeCase{"Additive", engine::BlendMode::Additive, 1.f},
+                      EdgeCase{"NormalOnALargerFrame", engine::BlendMode::Normal, 1.5f}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
 // The frame's clear is left out only when the first picture drawn covers all
 // it would clear with opaque pixels. Each case draws over a frame left full of
