@@ -235,6 +235,7 @@ void GLRenderer::forgetGLObjects() {
   vertexCapacity_ = 0;
   framebuffer_ = frameTexture_ = 0;
   framebufferW_ = framebufferH_ = 0;
+  forgetKeptFrame();
   reducedFramebuffer_ = reducedTexture_ = 0;
   reducedW_ = reducedH_ = 0;
   inReducedPass_ = reducedIdle_ = false;
@@ -378,8 +379,27 @@ void GLRenderer::setFramePixelSize(int width, int height) {
   pixelH_ = std::max(0, height);
 }
 
+void GLRenderer::setOffscreen(bool enabled) {
+  if (enabled != offscreen_) forgetKeptFrame();
+  offscreen_ = enabled;
+}
+
+void GLRenderer::setKeptScreen(bool on) {
+  if (on != keptScreen_) forgetKeptFrame();
+  keptScreen_ = on;
+}
+
+bool GLRenderer::holdsKeptFrame(int width, int height) const {
+  if (keptW_ != width || keptH_ != height) return false;
+  if (offscreen_) return framebuffer_ && framebufferW_ == width && framebufferH_ == height;
+  return keptScreen_;
+}
+
 void GLRenderer::beginFrame(const Size& windowSize) {
   if (!startFrame(windowSize)) return;
+  // Whatever the target held is drawn over in full.
+  keptW_ = frameW_;
+  keptH_ = frameH_;
   markUnshown({0, 0, frameW_, frameH_});
   clearArea_ = {0, 0, frameW_, frameH_};
   clearPending_ = true;
@@ -390,7 +410,7 @@ bool GLRenderer::beginPartialFrame(const Size& windowSize, const Rect& region) {
       pixelW_ > 0 ? pixelW_ : std::max(1, static_cast<int>(std::lround(windowSize.width)));
   const int h =
       pixelH_ > 0 ? pixelH_ : std::max(1, static_cast<int>(std::lround(windowSize.height)));
-  if (!offscreen_ || !framebuffer_ || framebufferW_ != w || framebufferH_ != h) {
+  if (!holdsKeptFrame(w, h)) {
     beginFrame(windowSize);
     return false;
   }
@@ -608,7 +628,7 @@ void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount,
   if (!page) {
     // Points or quads as the whole call would go: the two differ by a
     // rounding step, and a clip must not choose for the pixels it keeps.
-    // Points outside the clip cost no fill.
+    // The points leave out those outside the clip themselves.
     if (quads != whole) {
       if (!appendPointSprites(t, whole, wholeCount, blend,
                               drawsOpaquely(t, whole, wholeCount, blend))) {
@@ -832,6 +852,20 @@ void GLRenderer::markUnshown(const PixelRect& r) {
   const int x1 = std::max(unshownRect_.x + unshownRect_.w, r.x + r.w);
   const int y1 = std::max(unshownRect_.y + unshownRect_.h, r.y + r.h);
   unshownRect_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool GLRenderer::takeUnshownScreenPart(int part[4]) {
+  if (!keptScreen_ || offscreen_ || inFrame_ || !unshown_) return false;
+  unshown_ = false;
+  const PixelRect& r = unshownRect_;
+  const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+  const int x1 = std::min(frameW_, r.x + r.w), y1 = std::min(frameH_, r.y + r.h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  part[0] = x0;
+  part[1] = y0;
+  part[2] = x1 - x0;
+  part[3] = y1 - y0;
+  return true;
 }
 
 bool GLRenderer::presentOffscreenChanges(int framebufferWidth, int framebufferHeight, int frameX,
@@ -1218,6 +1252,8 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
   }
   const float largest = std::min(maxPointSize_, kMaxPointSprite);
   const auto frameWidth = static_cast<float>(frameW_), frameHeight = static_cast<float>(frameH_);
+  const bool clipped = !scissors_.empty();
+  const Rect clip = clipBounds();
   pointScratch_.resize(static_cast<std::size_t>(quadCount));
   std::size_t kept = 0;
   for (int q = 0; q < quadCount; ++q) {
@@ -1244,6 +1280,11 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
     const bool clear = (v[0].r | v[0].g | v[0].b | v[0].a) == 0;
     if (clear || x1 * scaleX_ <= 0.f || x0 * scaleX_ >= frameWidth || y1 * scaleY_ <= 0.f ||
         y0 * scaleY_ >= frameHeight) {
+      continue;
+    }
+    // Nor does one wholly outside the clip (the call comes whole: see drawQuads).
+    if (clipped &&
+        (x1 <= clip.minX() || x0 >= clip.maxX() || y1 <= clip.minY() || y0 >= clip.maxY())) {
       continue;
     }
     PointVertex& p = pointScratch_[kept++];

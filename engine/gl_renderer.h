@@ -49,7 +49,7 @@ class GLRenderer : public RenderContext {
 
   // On: frames are drawn into a framebuffer object of the window size, which
   // keeps the last frame for reading back; presentOffscreen() shows it.
-  void setOffscreen(bool enabled) { offscreen_ = enabled; }
+  void setOffscreen(bool enabled);
   bool isOffscreen() const { return offscreen_; }
   // Copies the off-screen frame to the default framebuffer (its size in pixels).
   void presentOffscreen(int framebufferWidth, int framebufferHeight);
@@ -75,9 +75,24 @@ class GLRenderer : public RenderContext {
   bool presentOffscreenChanges(int framebufferWidth, int framebufferHeight, int frameX, int frameY,
                                int frameWidth, int frameHeight, int shown[4]);
 
-  // Starts a frame over the kept off-screen one that redraws only `region`
-  // (window pixels): it is cleared, and every draw is clipped to it. Without a
-  // kept frame of this size it starts a full frame and returns false.
+  // On (with off-screen off): the default framebuffer keeps what frames draw
+  // into it, because it is shown by copying parts of it and never swapped;
+  // partial frames then draw over it. Switching the target on or off, either
+  // way, forgets the kept frame: the next frame is drawn in full.
+  void setKeptScreen(bool on);
+  bool hasKeptScreen() const { return keptScreen_; }
+  // The kept frame no longer holds what was drawn (the system replaced the
+  // window's buffers): the next frame is drawn in full.
+  void forgetKeptFrame() { keptW_ = keptH_ = 0; }
+  // With the kept screen: the default framebuffer's pixels that frames drew
+  // since they were last taken (x, y, width, height; lower-left origin),
+  // which are all that need to reach the window. False when none.
+  bool takeUnshownScreenPart(int part[4]);
+
+  // Starts a frame over the kept one (off-screen, or the kept screen) that
+  // redraws only `region` (window pixels): it is cleared, and every draw is
+  // clipped to it. Without a kept frame of this size it starts a full frame
+  // and returns false.
   bool beginPartialFrame(const Size& windowSize, const Rect& region);
   // Goes on with another region of the same partial frame: what is drawn
   // from now on is cleared and clipped to it, and what was drawn before stays.
@@ -197,6 +212,10 @@ class GLRenderer : public RenderContext {
   bool ready_ = false;
   bool batching_ = true;
   bool offscreen_ = false;
+  bool keptScreen_ = false;
+  // The pixel size of the full frame the current target holds (0: none).
+  int keptW_ = 0, keptH_ = 0;
+  bool holdsKeptFrame(int width, int height) const;
   bool inFrame_ = false;
   Color4B clear_{0, 0, 0, 255};
   int maxTextureSize_ = 2048;

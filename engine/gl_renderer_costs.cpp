@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/gl_renderer.h"
 
@@ -55,7 +56,18 @@ double GLRenderer::coveredPixels(const Vertex* quads, int quadCount) const {
     }
     const float w = std::min(x1 * sx, cx1) - std::max(x0 * sx, cx0);
     const float h = std::min(y1 * sy, cy1) - std::max(y0 * sy, cy0);
-    if (w > 0 && h > 0) sum += static_cast<double>(w) * h;
+    if (!(w > 0 && h > 0)) continue;
+    // A quad need not fill its box (the rings of a cut-out core): its own
+    // area, in the share of its box that the clip leaves.
+    double area = 0;
+    for (int k = 0; k < 4; ++k) {
+      const Vertex& a = v[k];
+      const Vertex& b = v[(k + 1) % 4];
+      area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    const double box = static_cast<double>(x1 - x0) * (y1 - y0);
+    const double share = box > 0 ? std::min(1.0, std::fabs(area) * 0.5 / box) : 0.0;
+    sum += static_cast<double>(w) * h * share;
   }
   return sum;
 }

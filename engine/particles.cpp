@@ -78,6 +78,7 @@ bool ParticleSystem::initWithTotalParticles(int count) {
   // Every buffer is sized once: the frame loop never allocates.
   particles_.reserve(static_cast<std::size_t>(total_));
   quads_.reserve(static_cast<std::size_t>(total_) * 4);
+  coreSprites_.reserve(static_cast<std::size_t>(total_));
   setTexture(softDot());
   return true;
 }
@@ -100,6 +101,7 @@ void ParticleSystem::setTexture(Texture* t) {
   if (t) t->retain();
   if (texture_) texture_->release();
   texture_ = t;
+  hasBound_ = false;  // another picture, perhaps at a freed one's address
 }
 
 void ParticleSystem::resetSystem() {
@@ -290,6 +292,11 @@ ParticleSystem::ReducedDraw ParticleSystem::planReducedDraw(
   return plan;
 }
 
+Color4B ParticleSystem::spriteColour(const Particle& p, float opacity) {
+  const float a = p.colour.a * opacity;
+  return {toByte(p.colour.r * a), toByte(p.colour.g * a), toByte(p.colour.b * a), toByte(a)};
+}
+
 int ParticleSystem::buildQuads(const AffineTransform& nodeToWorld, int keepEvery) {
   const float opacity = getOpacity() / 255.f;
   quads_.resize(particles_.size() * 4);  // within the reserved capacity
@@ -297,9 +304,7 @@ int ParticleSystem::buildQuads(const AffineTransform& nodeToWorld, int keepEvery
   const unsigned every = static_cast<unsigned>(std::max(1, keepEvery));
   for (const Particle& p : particles_) {
     if (p.serial % every != 0) continue;
-    const float a = p.colour.a * opacity;
-    const Color4B c(toByte(p.colour.r * a), toByte(p.colour.g * a), toByte(p.colour.b * a),
-                    toByte(a));
+    const Color4B c = spriteColour(p, opacity);
     const float h = p.size * 0.5f;
     makeQuad(q, nodeToWorld, Rect(p.pos.x - h, p.pos.y - h, p.size, p.size), 0.f, 0.f, 1.f, 1.f, c);
     q += 4;
@@ -313,9 +318,15 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
   const ReducedDraw plan = planReducedDraw(nodeToWorld);
   if ((plan.divisor > 1 || plan.keepEvery > 1) &&
       ctx.beginReducedPass(plan.area, plan.divisor, static_cast<float>(plan.keepEvery))) {
-    const int n = buildQuads(nodeToWorld, plan.keepEvery);
+    const int rings =
+        plan.divisor == 1 && coreCut_
+            ? buildCoreCut(nodeToWorld, plan.keepEvery, static_cast<float>(plan.keepEvery))
+            : -1;
+    const int n = rings >= 0 ? rings : buildQuads(nodeToWorld, plan.keepEvery);
     ctx.drawQuads(texture_, quads_.data(), n, blend);
     ctx.endReducedPass(blend);
+    // Saturated white whatever is drawn over it or under it.
+    if (rings >= 0) ctx.drawQuads(nullptr, core_, coreQuads_, BlendMode::Normal);
     return;
   }
   const int n = buildQuads(nodeToWorld, 1);

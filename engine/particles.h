@@ -84,6 +84,11 @@ class ParticleSystem : public Node {
   // as much. The simulation is the same either way; only the fill differs.
   void setFillSaving(bool on) { fillSaving_ = on; }
   bool isFillSaving() const { return fillSaving_; }
+  // On (the default): where such a subset provably saturates to white, its
+  // sprites leave that core out and it is filled white once. Off: the subset
+  // is drawn as whole squares. The frames are the same either way.
+  void setCoreCut(bool on) { coreCut_ = on; }
+  bool isCoreCut() const { return coreCut_; }
 
   void resetSystem();
   void stopSystem();
@@ -112,6 +117,22 @@ class ParticleSystem : public Node {
   };
   ReducedDraw planReducedDraw(const AffineTransform& nodeToWorld) const;
   int buildQuads(const AffineTransform& nodeToWorld, int keepEvery);
+  static Color4B spriteColour(const Particle& p, float opacity);
+  // A tight pile's white core (particles_core.cpp): where a subset drawn with
+  // `gain` provably saturates every channel, its sprites are drawn as rings
+  // round the core, which is then filled white once. Returns the rings'
+  // quad count, or -1 when the pile has no core worth cutting out.
+  int buildCoreCut(const AffineTransform& nodeToWorld, int keepEvery, float gain);
+  // How little the texture's filtered samples can be: at most `support`
+  // from its centre (in sprite sizes) every sample is 0; within (b + 1) bins
+  // of it, each channel is at least atLeast[b].
+  struct DotBound {
+    static constexpr int kBins = 384;
+    static constexpr float kBin = 1.f / 512.f;
+    float support = 0.f;
+    uint8_t atLeast[kBins][4] = {};
+  };
+  const DotBound* dotBound();
   void emitOne();
   float random11();  // uniform in [-1, 1]
   float emissionRate() const;
@@ -139,9 +160,23 @@ class ParticleSystem : public Node {
   bool burstDone_ = false;
   bool removing_ = false;
   bool fillSaving_ = true;
+  bool coreCut_ = true;
   unsigned emitted_ = 0;
   uint32_t rng_ = 1;
   Texture* texture_ = nullptr;  // retained
+  // The core cut: per texture, how little its filtered samples can be.
+  const Texture* boundTexture_ = nullptr;
+  unsigned boundVersion_ = 0;
+  bool hasBound_ = false;
+  DotBound bound_;
+  struct CoreSprite {
+    Vec2 pos;
+    float size = 0.f, off = 0.f;  // off: distance from the core's centre
+    uint8_t c[4] = {0, 0, 0, 0};
+  };
+  std::vector<CoreSprite> coreSprites_;
+  Vertex core_[64];  // the white core, a fan of quads
+  int coreQuads_ = 0;
 };
 
 }  // namespace engine

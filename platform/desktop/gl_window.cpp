@@ -134,6 +134,14 @@ void GLWindow::swap() {
   SDL_GL_SwapWindow(window_);
 }
 
+void GLWindow::swapAndClear() {
+  SDL_GL_SwapWindow(window_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.f, 0.f, 0.f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 // On X with GLX (what SDL picks for a GL ES context where the driver offers
 // one), GLX_MESA_copy_sub_buffer copies part of the back buffer to the
 // window; a software driver then sends just those pixels to the server

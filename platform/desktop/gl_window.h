@@ -37,6 +37,10 @@ class GLWindow {
   bool recreateContext(std::string* error);
   void makeCurrent();
   void swap();
+  // Swaps, then clears the new back buffer. A driver may give the back buffer
+  // the window's new size only at a swap, at its next use; llvmpipe then
+  // places the first draw after it by the old height. The clear is that use.
+  void swapAndClear();
   // Whether presentPart() works here: it needs a way to show part of the back
   // buffer that leaves the back buffer as it is (a copy, not a swap).
   bool canPresentPart() const { return copySubBuffer_ != nullptr; }

@@ -92,10 +92,11 @@ double nowSeconds() {
 // Runs the game: input, frames, lifecycle and the script commands.
 class Host {
  public:
-  Host(desktop::GLWindow& window, engine::GLRenderer& renderer, engine::Director& director,
-       bool headless, float scriptScale)
+  Host(desktop::GLWindow& window, engine::GLRenderer& renderer, engine::FrameRecorder& recorder,
+       engine::Director& director, bool headless, float scriptScale)
       : window_(window),
         renderer_(renderer),
+        recorder_(recorder),
         director_(director),
         headless_(headless),
         scriptScale_(scriptScale),
@@ -148,7 +149,14 @@ class Host {
           if (!resetGL(cmd.line)) return 1;
           break;
         case desktop::ScriptOp::Shot:
-          // The current state, drawn now: no game time passes.
+          // The current state, drawn now: no game time passes. Drawn into
+          // the back buffer, it must have the window's size first.
+          if (direct_ && fullPresents_ == 2) {
+            frameDrawing();
+            director_.drawScene();
+            present();
+          }
+          frameDrawing();
           director_.drawScene();
           if (!renderer_.saveFramePNG(cmd.file)) {
             std::fprintf(stderr, "zendara: script line %d: cannot write %s\n", cmd.line,
@@ -251,6 +259,23 @@ class Host {
     } else {
       renderer_.setFramePixelSize(f.w, f.h);
     }
+    chooseTarget();
+  }
+
+  // Where the frame is the whole window, pixel for pixel, and the window can
+  // show part of its back buffer, frames are drawn straight into the back
+  // buffer, which is then never swapped: the GL goes over the changed pixels
+  // once, not twice (into the off-screen frame, then copying them out). The
+  // frame with side areas, or a window that can only swap, keeps the
+  // off-screen frame.
+  void chooseTarget() {
+    const bool direct = !headless_ && window_.canPresentPart() && layout_.fillsWindow();
+    if (direct == direct_) return;
+    direct_ = direct;
+    renderer_.setOffscreen(!direct);
+    renderer_.setKeptScreen(direct);
+    engine::log("desktop: frames are drawn %s",
+                direct ? "into the window's back buffer" : "off-screen and copied to the window");
   }
 
   void toggleFullscreen() {
@@ -266,6 +291,10 @@ class Host {
   // and swapped when the system took the window's pixels away, or when it
   // cannot show a part.
   void present() {
+    if (direct_) {
+      presentDirect();
+      return;
+    }
     const desktop::PixelRect& f = layout_.frame();
     const int pw = layout_.pixelWidth(), ph = layout_.pixelHeight();
     const int frameY = ph - f.y - f.h;  // lower-left origin
@@ -280,6 +309,23 @@ class Host {
     if (renderer_.presentOffscreenChanges(pw, ph, f.x, frameY, f.w, f.h, shown)) {
       window_.presentPart(shown[0], shown[1], shown[2], shown[3]);
     }
+  }
+
+  // Frames drawn into the back buffer: the pixels they drew are copied to the
+  // window. After damage the whole frame is drawn and swapped once, which
+  // also gives the back buffer the window's size (a driver may only do that
+  // at a swap), then drawn again into that buffer and copied in full.
+  void presentDirect() {
+    if (fullPresents_ == 2) {
+      window_.swapAndClear();
+      renderer_.forgetKeptFrame();  // a swap may leave the back buffer undefined
+      --fullPresents_;
+      return;
+    }
+    if (fullPresents_ > 0) --fullPresents_;
+    int part[4];
+    if (renderer_.takeUnshownScreenPart(part))
+      window_.presentPart(part[0], part[1], part[2], part[3]);
   }
 
   void touchDown(const engine::Vec2& p) {
@@ -328,7 +374,13 @@ class Host {
     return true;
   }
 
+  // Before a frame is drawn: a frame after damage is drawn in full.
+  void frameDrawing() {
+    if (direct_ && fullPresents_ > 0) recorder_.invalidate();
+  }
+
   void frame(float dt) {
+    frameDrawing();
     director_.mainLoop(dt);
     if (headless_) {
       window_.flush();  // no swap does it: queued frames would pile up in memory
@@ -349,7 +401,12 @@ class Host {
   // the window's new size only at a swap, so the first full present after a
   // resize can land in a buffer of the old size, and a part present after it
   // would never mend that.
-  void windowDamaged() { fullPresents_ = 2; }
+  // The frame is drawn in full then, since the target it is drawn into may
+  // have changed or lost what it held.
+  void windowDamaged() {
+    fullPresents_ = 2;
+    recorder_.invalidate();
+  }
 
   double interval() const { return std::max(director_.getAnimationInterval(), 1.0 / 1000.0); }
 
@@ -391,11 +448,13 @@ class Host {
 
   desktop::GLWindow& window_;
   engine::GLRenderer& renderer_;
+  engine::FrameRecorder& recorder_;
   engine::Director& director_;
   bool headless_ = false;
   float scriptScale_ = 1.f;  // game pixels per script unit (high-DPI windows)
   desktop::FrameLayout layout_;
   engine::RefPtr<engine::Texture> sides_;
+  bool direct_ = false;  // frames are drawn into the back buffer (chooseTarget)
   bool background_ = false;
   int fullPresents_ = 2;  // whole-window presents still due (windowDamaged)
   bool touching_ = false;
@@ -548,8 +607,9 @@ int run(const desktop::Options& options) {
   int status = 0;
   {
     engine::GLRenderer renderer;
-    // Frames go off-screen and are copied to the window, so a screenshot can
-    // read the last frame at any time.
+    // Frames go off-screen and are copied to the window, or straight into a
+    // back buffer that is never swapped (Host::chooseTarget): either keeps the
+    // last frame, so a screenshot can read it at any time.
     renderer.setOffscreen(true);
     if (!renderer.init()) {
       std::fprintf(stderr, "zendara: OpenGL ES 2.0 does not work here (%s)\n",
@@ -580,7 +640,7 @@ int run(const desktop::Options& options) {
       bridge::setNativeHost(&nativeHost);
       zendara::rendererInit(game.w, game.h);
 
-      Host host(*window, renderer, *director, options.headless,
+      Host host(*window, renderer, recorder, *director, options.headless,
                 static_cast<float>(game.h) / height);
       if (!options.script.empty()) {
         status = host.runScript(script);

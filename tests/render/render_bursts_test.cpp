@@ -139,7 +139,8 @@ class BurstFrames : public ::testing::Test {
     director_ = std::make_unique<Director>(Size(kW, kH));
     director_->setRenderContext(renderer_.get());
     scene_ = Scene::create();
-    Sprite* bg = Sprite::createWithTexture(Texture::createWithImage(boardLikeBackground(), "bg"));
+    backgroundTexture_ = Texture::createWithImage(boardLikeBackground(), "bg");
+    Sprite* bg = Sprite::createWithTexture(backgroundTexture_);
     bg->setAnchorPoint({0, 0});
     scene_->addChild(bg);
     director_->runWithScene(scene_);
@@ -165,6 +166,29 @@ class BurstFrames : public ::testing::Test {
     EXPECT_TRUE(renderer_->readFrame(img));
     if (quads) *quads = renderer_->lastFrameQuads();
     return img;
+  }
+
+  // Pixels the last frame's burst covered (every draw but the background).
+  double burstPixels() const {
+    double sum = 0;
+    for (const GLRenderer::CallCost& c : renderer_->lastFrameCalls()) {
+      if (c.kind == GLRenderer::CallCost::Kind::Draw && c.texture != backgroundTexture_) {
+        sum += c.pixels;
+      }
+    }
+    return sum;
+  }
+
+  // Pixels the last frame's brighter subset at full size and white core
+  // covered.
+  double subsetPixels() const {
+    double sum = 0;
+    for (const GLRenderer::CallCost& c : renderer_->lastFrameCalls()) {
+      const bool subset = c.gain > 1.f && c.divisor == 1;
+      const bool core = c.texture != backgroundTexture_ && c.blend == BlendMode::Normal;
+      if (c.kind == GLRenderer::CallCost::Kind::Draw && (subset || core)) sum += c.pixels;
+    }
+    return sum;
   }
 
   // Frames so far whose cheap drawing drew a brighter subset at full size,
@@ -220,10 +244,11 @@ class BurstFrames : public ::testing::Test {
   std::unique_ptr<GLRenderer> renderer_;
   std::unique_ptr<Director> director_;
   Scene* scene_ = nullptr;
+  Texture* backgroundTexture_ = nullptr;
   Image background_;
 };
 
-TEST_F(BurstFrames, TheMeteorOfACorrectTouchLooksTheSameAtAFractionOfItsQuads) {
+TEST_F(BurstFrames, TheMeteorOfACorrectTouchLooksTheSameAtAFractionOfItsFill) {
   ParticleSystem* p = ParticleSystem::createMeteor(10000);
   p->setLife(0.3f);
   p->setLifeVar(0.2f);
@@ -234,17 +259,93 @@ TEST_F(BurstFrames, TheMeteorOfACorrectTouchLooksTheSameAtAFractionOfItsQuads) {
   scene_->addChild(p, 40008);
   p->retain();
   director_->mainLoop(1.f / 60.f);
-  int quadsFull = 0, quadsCheap = 0;
-  draw(p, false, &quadsFull);
-  draw(p, true, &quadsCheap);
+  draw(p, false);
+  const double pixelsFull = burstPixels();
+  draw(p, true);
+  const double pixelsCheap = burstPixels();
   EXPECT_EQ(p->getParticleCount(), 10000);  // the simulation keeps every particle
-  EXPECT_LE(quadsCheap * 4, quadsFull) << "the dense burst should draw a small subset";
+  EXPECT_LE(pixelsCheap * 4, pixelsFull) << "the dense burst should draw a small subset";
   // Every third frame: the pile goes from tight to spread within a few.
   Subsets subsets;
   EXPECT_GE(checkThroughItsLife(p, "meteor", true, &subsets, 3), 3);
   EXPECT_GT(subsets.fullSize, 0) << "the tight pile of the first frames keeps its full size";
   EXPECT_GT(subsets.reduced, 0) << "the spread pile should go into a half-size target";
   p->release();
+}
+
+// The pile's proven-white core is left out of its sprites and filled once:
+// the same frame as the subset drawn as whole squares, at a fraction of the
+// fill, also under a scaled and turned parent. The sprites' texture
+// coordinates come from other triangles then, so a filtered texel may round
+// the other way now and then: one sprite's step at the subset's gain, in a
+// handful of pixels.
+TEST_F(BurstFrames, TheMeteorsWhiteCoreIsCutOutExactly) {
+  struct Case {
+    const char* name;
+    float scaleX, scaleY, rotation;
+    uint8_t opacity;
+    float speed, scatter;
+    // Every frame's cut covers under half the subset's pixels; otherwise
+    // at least half the frames cover fewer.
+    bool halves;
+  };
+  // Faint piles saturate only near their middle; quick and scattered ones
+  // spread out.
+  const Case cases[] = {{"upright", 1.f, 1.f, 0.f, 255, 15.f, 0.f, true},
+                        {"scaled and turned", 1.3f, 0.8f, 30.f, 255, 15.f, 0.f, true},
+                        {"faint", 1.f, 1.f, 0.f, 20, 15.f, 0.f, false},
+                        {"fainter", 1.f, 1.f, 0.f, 8, 15.f, 0.f, false},
+                        {"quick", 1.f, 1.f, 0.f, 255, 40.f, 0.f, false},
+                        {"faint and scattered", 1.f, 1.f, 0.f, 16, 15.f, 2.5f, false}};
+  constexpr int kGain = 16;
+  for (const Case& k : cases) {
+    Node* parent = Node::create();
+    parent->setPosition(kW * 0.3f, kH * 0.7f);
+    parent->setScaleX(k.scaleX);
+    parent->setScaleY(k.scaleY);
+    parent->setRotation(k.rotation);
+    scene_->addChild(parent, 40008);
+    ParticleSystem* p = ParticleSystem::createMeteor(10000);
+    p->setLife(0.3f);
+    p->setLifeVar(0.2f);
+    p->setDuration(0.f);
+    p->setGravity({kW * 0.37f * 8, 0.f});
+    p->setOpacity(k.opacity);
+    p->setSpeed(k.speed);
+    p->setSpeedVar(k.speed / 3.f);
+    p->setPosVar({k.scatter, k.scatter});
+    parent->addChild(p);
+    int tightFrames = 0, cutFrames = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+      director_->mainLoop(1.f / 60.f);
+      p->setCoreCut(false);
+      const Image whole = draw(p, true);
+      const double wholePixels = subsetPixels();
+      p->setCoreCut(true);
+      const Image cut = draw(p, true);
+      const double cutPixels = subsetPixels();
+      int differ = 0, worst = 0;
+      for (std::size_t i = 0; i < whole.rgba.size(); ++i) {
+        const int d = std::abs(whole.rgba[i] - cut.rgba[i]);
+        differ += d > 0 ? 1 : 0;
+        worst = std::max(worst, d);
+      }
+      std::printf(
+          "meteor %s frame %d: subset pixels %.0f -> %.0f, %d bytes differ, by at most %d\n",
+          k.name, frame, wholePixels, cutPixels, differ, worst);
+      EXPECT_LE(worst, kGain) << k.name << " frame " << frame;
+      EXPECT_LT(differ, static_cast<int>(whole.rgba.size() / 20000))
+          << k.name << " frame " << frame;
+      if (wholePixels == 0) break;  // spread out: drawn in a reduced target
+      ++tightFrames;
+      cutFrames += cutPixels * (k.halves ? 2 : 1) < wholePixels ? 1 : 0;
+    }
+    EXPECT_GE(tightFrames, 4) << k.name;
+    EXPECT_GE(cutFrames, k.halves ? tightFrames : (tightFrames + 1) / 2)
+        << k.name << ": the tight pile's core should save fill";
+    parent->removeFromParentAndCleanup(true);
+    director_->mainLoop(1.f / 60.f);
+  }
 }
 
 TEST_F(BurstFrames, GalaxyAndFlowerBurstsLookTheSame) {

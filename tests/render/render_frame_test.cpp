@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "platform/desktop/frame_layout.h"
 #include "tests/render/render_fixture.h"
@@ -260,6 +262,172 @@ TEST_F(OffscreenTest, PresentingTheChangedPartShowsTheWholeNewFrame) {
                                                     c.shownH, shown));
   }
   renderer_->setFramePixelSize(0, 0);
+}
+
+// Frames drawn straight into a default framebuffer that is never swapped, as
+// a window whose frame fills it does: every frame after the first redraws
+// only a part, and the window is shown the parts the renderer reports. The
+// screen (the earlier screen with only those parts taken from the back
+// buffer, starting from a back buffer and screen of someone else's pixels)
+// must equal a full present of the same frames drawn off-screen, pixel for
+// pixel, and reading the frame (a shot) must give that frame too. Also when
+// the game is drawn at twice its size to fill the window.
+TEST_F(OffscreenTest, FramesDrawnIntoTheKeptScreenShowWhatAFullPresentShows) {
+  const struct {
+    const char* name;
+    float units;  // window units per frame pixel
+  } cases[] = {
+      {"the game's own size", 1.f},
+      {"drawn at twice the game's size", 0.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const engine::Size size(kWidth * c.units, kHeight * c.units);
+    const int pixelW = c.units == 1.f ? 0 : kWidth, pixelH = c.units == 1.f ? 0 : kHeight;
+    {
+      // What the window and its back buffer held before: not ours.
+      engine::GLRenderer other;
+      other.setOffscreen(true);
+      ASSERT_TRUE(other.init());
+      other.setClearColor({255, 0, 255, 255});
+      other.beginFrame({kWidth, kHeight});
+      other.endFrame();
+      other.presentOffscreen(kWidth, kHeight);
+    }
+    engine::GLRenderer direct;
+    direct.setKeptScreen(true);
+    ASSERT_TRUE(direct.init());
+    direct.setFramePixelSize(pixelW, pixelH);
+    renderer_->setFramePixelSize(pixelW, pixelH);
+    // A still background, a half-transparent band over it, and a square that
+    // moves and changes colour (half transparent too) in every frame.
+    auto square = [&c](int step) {
+      return engine::Rect((30.f + 50.f * step) * c.units, (60.f + 30.f * step) * c.units,
+                          40 * c.units, 40 * c.units);
+    };
+    auto drawFrame = [&](engine::GLRenderer& r, int step, bool partial) {
+      engine::Vertex q[4];
+      const auto id = engine::AffineTransform::identity();
+      if (partial) {
+        ASSERT_TRUE(r.beginPartialFrame(size, square(step - 1).unionWith(square(step))));
+      } else {
+        r.beginFrame(size);
+      }
+      engine::makeQuad(q, id, engine::Rect(0, 0, size.width, size.height), 0, 0, 1, 1,
+                       {60, 60, 60, 255});
+      r.drawQuad(nullptr, q, engine::BlendMode::Normal);
+      engine::makeQuad(q, id, engine::Rect(0, 100 * c.units, size.width, 90 * c.units), 0, 0, 1, 1,
+                       {0, 0, 128, 128});
+      r.drawQuad(nullptr, q, engine::BlendMode::Normal);
+      const auto shade = static_cast<unsigned char>(200 - 40 * step);
+      engine::makeQuad(q, id, square(step), 0, 0, 1, 1, {shade, 0, 0, 200});
+      r.drawQuad(nullptr, q, engine::BlendMode::Normal);
+      r.endFrame();
+    };
+    engine::Image screen;
+    ASSERT_TRUE(renderer_->readScreen(kWidth, kHeight, screen));
+    // The window shows `part` of the back buffer.
+    auto show = [&](const int part[4]) {
+      engine::Image back;
+      ASSERT_TRUE(direct.readScreen(kWidth, kHeight, back));
+      for (int y = part[1]; y < part[1] + part[3]; ++y) {
+        for (int x = part[0]; x < part[0] + part[2]; ++x) {
+          ASSERT_TRUE(x >= 0 && y >= 0 && x < kWidth && y < kHeight) << x << "," << y;
+          const std::size_t i = (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+          std::copy_n(&back.rgba[i], 4, &screen.rgba[i]);
+        }
+      }
+    };
+    int part[4] = {0, 0, 0, 0};
+    drawFrame(direct, 0, false);
+    ASSERT_TRUE(direct.takeUnshownScreenPart(part));
+    EXPECT_EQ(part[2] * part[3], kWidth * kHeight) << "the first frame is shown whole";
+    show(part);
+    drawFrame(direct, 1, true);
+    drawFrame(direct, 2, true);
+    ASSERT_TRUE(direct.takeUnshownScreenPart(part));
+    EXPECT_LT(part[2] * part[3], kWidth * kHeight / 4)
+        << "not a part: " << part[2] << "x" << part[3];
+    show(part);
+    int nothing[4];
+    EXPECT_FALSE(direct.takeUnshownScreenPart(nothing)) << "nothing was drawn since";
+    engine::Image shot;
+    ASSERT_TRUE(direct.readFrame(shot));
+
+    // The same frames off-screen, shown whole.
+    drawFrame(*renderer_, 0, false);
+    drawFrame(*renderer_, 1, true);
+    drawFrame(*renderer_, 2, true);
+    engine::Image wantShot;
+    ASSERT_TRUE(renderer_->readFrame(wantShot));
+    renderer_->presentOffscreen(kWidth, kHeight);
+    engine::Image want;
+    ASSERT_TRUE(renderer_->readScreen(kWidth, kHeight, want));
+    auto firstWrong = [](const engine::Image& got, const engine::Image& ref) {
+      if (got.width != ref.width || got.height != ref.height) return std::string("another size");
+      for (int row = 0; row < ref.height; ++row) {
+        for (int x = 0; x < ref.width; ++x) {
+          const std::size_t i = (static_cast<std::size_t>(row) * ref.width + x) * 4;
+          if (!std::equal(&got.rgba[i], &got.rgba[i] + 4, &ref.rgba[i])) {
+            return std::to_string(x) + "," + std::to_string(ref.height - 1 - row);
+          }
+        }
+      }
+      return std::string();
+    };
+    EXPECT_EQ(firstWrong(screen, want), "") << "the screen differs first there";
+    EXPECT_EQ(firstWrong(shot, wantShot), "") << "the shot differs first there";
+  }
+  renderer_->setFramePixelSize(0, 0);
+}
+
+// What the target held is only drawn over by parts while it still holds the
+// renderer's last full frame: another target, or a target the system
+// replaced, gets a full frame first.
+TEST_F(OffscreenTest, APartialFrameNeedsTheFrameItsTargetKept) {
+  const engine::Size size(kWidth, kHeight);
+  const engine::Rect region(10, 10, 20, 20);
+  const struct {
+    const char* name;
+    bool keptScreen;  // else off-screen
+    std::function<void(engine::GLRenderer&)> change;
+    bool partial;
+  } cases[] = {
+      {"off-screen, kept", false, [](engine::GLRenderer&) {}, true},
+      {"kept screen, kept", true, [](engine::GLRenderer&) {}, true},
+      {"off-screen, forgotten", false, [](engine::GLRenderer& r) { r.forgetKeptFrame(); }, false},
+      {"kept screen, forgotten", true, [](engine::GLRenderer& r) { r.forgetKeptFrame(); }, false},
+      // Its off-screen frame is still there at the same size, but stale.
+      {"off-screen, then the kept screen, then off-screen again", false,
+       [size](engine::GLRenderer& r) {
+         r.setOffscreen(false);
+         r.setKeptScreen(true);
+         r.beginFrame(size);
+         r.endFrame();
+         r.setOffscreen(true);
+       },
+       false},
+      // Someone else may have drawn on the screen meanwhile.
+      {"kept screen, off and on again", true,
+       [](engine::GLRenderer& r) {
+         r.setKeptScreen(false);
+         r.setKeptScreen(true);
+       },
+       false},
+      {"the screen, not kept", true, [](engine::GLRenderer& r) { r.setKeptScreen(false); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GLRenderer r;
+    r.setOffscreen(!c.keptScreen);
+    r.setKeptScreen(c.keptScreen);
+    ASSERT_TRUE(r.init());
+    r.beginFrame(size);
+    r.endFrame();
+    c.change(r);
+    EXPECT_EQ(r.beginPartialFrame(size, region), c.partial);
+    r.endFrame();
+  }
 }
 
 }  // namespace
