@@ -245,7 +245,6 @@ void GLRenderer::forgetGLObjects() {
     t->release();
   }
   resident_.clear();
-  nearest_.clear();
   ready_ = false;
 }
 
@@ -302,7 +301,6 @@ bool GLRenderer::makeResident(Texture* texture) {
     glGenTextures(1, &texture->glName);
     glBindTexture(GL_TEXTURE_2D, texture->glName);
     setTextureParameters(GL_LINEAR);
-    nearest_.erase(texture);
   }
   if (fresh || texture->uploadedVersion != texture->version()) {
     if (!fresh) glBindTexture(GL_TEXTURE_2D, texture->glName);
@@ -324,7 +322,6 @@ void GLRenderer::releaseUnusedTextures() {
       t->uploadedVersion = 0;
       it = resident_.erase(it);
       refused_.erase(t);
-      nearest_.erase(t);
       t->release();
     } else {
       ++it;
@@ -683,7 +680,7 @@ void GLRenderer::flush() {
   // batch started.
   if (makeResident(batchTexture_)) {
     glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
-    useFilter(batchTexture_, batchNearest_);
+    useFilter(batchNearest_);
     if (batchNearest_) nearestQuads_ += static_cast<int>(vertices_.size() / 4);
     applyFill(static_cast<int>(vertices_.size() / 4));
     const double t = timingStart();
@@ -827,7 +824,7 @@ void GLRenderer::presentOffscreenFramed(int framebufferWidth, int framebufferHei
         for (float x = 0; x < w; x += tw) quad(tiles, x, y, x + tw, y + th, 1.f, 1.f);
       }
       glBindTexture(GL_TEXTURE_2D, sides->glName);
-      useFilter(sides, false);
+      useFilter(false);
       drawScreenQuads(tiles);
     }
   }
@@ -1220,17 +1217,13 @@ bool GLRenderer::isTexelAligned(const Texture* texture, const Vertex* quads, int
   return true;
 }
 
-// The bound texture's filter (textures are made linear).
-void GLRenderer::useFilter(const Texture* texture, bool nearest) {
-  if ((nearest_.count(texture) != 0) == nearest) return;
+// The bound texture's filter, set at every draw: renderers that share a
+// context share texture objects, so none can know what another left. GL
+// ignores a parameter set to the value it has.
+void GLRenderer::useFilter(bool nearest) {
   const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  if (nearest) {
-    nearest_.insert(texture);
-  } else {
-    nearest_.erase(texture);
-  }
 }
 
 namespace {
@@ -1322,7 +1315,7 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
 void GLRenderer::flushPoints() {
   if (!points_.empty() && batchTexture_ && makeResident(batchTexture_)) {
     glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
-    useFilter(batchTexture_, false);
+    useFilter(false);
     applyFill(static_cast<int>(points_.size()));
     pointSpritesDrawn_ += static_cast<int>(points_.size());
     const double t = timingStart();

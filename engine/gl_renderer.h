@@ -198,7 +198,7 @@ class GLRenderer : public RenderContext {
   bool drawsOpaquely(const Texture* texture, const Vertex* quads, int quadCount,
                      BlendMode blend) const;
   bool isTexelAligned(const Texture* texture, const Vertex* quads, int quadCount) const;
-  void useFilter(const Texture* texture, bool nearest);
+  void useFilter(bool nearest);
   bool appendPointSprites(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend,
                           bool opaque);
   void flushPoints();
@@ -284,7 +284,6 @@ class GLRenderer : public RenderContext {
   bool batchWhite_ = true;     // every vertex colour opaque white
   bool batchPoints_ = false;   // the batch is in points_, not vertices_
   bool batchNearest_ = false;  // every quad shows its texels one to one
-  std::unordered_set<const Texture*> nearest_;  // resident textures set to nearest
   std::vector<PointVertex> points_;
   std::vector<PointVertex> pointScratch_;
   int unblended_ = 0, lastUnblended_ = 0;
