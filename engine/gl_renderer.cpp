@@ -726,7 +726,7 @@ void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount,
   if (!page) {
     // Points or quads as the whole call would go: the two differ by a
     // rounding step, and a clip must not choose for the pixels it keeps.
-    // Points outside the clip cost no fill.
+    // The points leave out those outside the clip themselves.
     if (quads != whole) {
       if (!appendPointSprites(t, whole, wholeCount, blend,
                               drawsOpaquely(t, whole, wholeCount, blend))) {
@@ -1301,6 +1301,8 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
   }
   const float largest = std::min(maxPointSize_, kMaxPointSprite);
   const auto frameWidth = static_cast<float>(frameW_), frameHeight = static_cast<float>(frameH_);
+  const bool clipped = !scissors_.empty();
+  const Rect clip = clipBounds();
   pointScratch_.resize(static_cast<std::size_t>(quadCount));
   std::size_t kept = 0;
   for (int q = 0; q < quadCount; ++q) {
@@ -1327,6 +1329,11 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
     const bool clear = (v[0].r | v[0].g | v[0].b | v[0].a) == 0;
     if (clear || x1 * scaleX_ <= 0.f || x0 * scaleX_ >= frameWidth || y1 * scaleY_ <= 0.f ||
         y0 * scaleY_ >= frameHeight) {
+      continue;
+    }
+    // Nor does one wholly outside the clip (the call comes whole: see drawQuads).
+    if (clipped &&
+        (x1 <= clip.minX() || x0 >= clip.maxX() || y1 <= clip.minY() || y0 >= clip.maxY())) {
       continue;
     }
     PointVertex& p = pointScratch_[kept++];
