@@ -165,6 +165,33 @@ void ParticleSystem::emitOne() {
     p.dir = {};
     p.radialAccel = p.tangentialAccel = 0.f;
   }
+  p.slot = drawSlot(p);
+}
+
+// The subset of a tight pile stands in for all of it, and its largest and
+// brightest sprites set where its rim lies: every nth of each class of size
+// and colour keeps their mix, where every nth by emission leaves it to
+// chance. (Once the pile spreads, where the particles went matters most,
+// which the order of emission samples as well.)
+unsigned ParticleSystem::drawSlot(const Particle& p) {
+  // The share of a value within base +- var.
+  auto share = [](float v, float base, float var, int classes) {
+    const float span = 2.f * std::fabs(var);
+    if (!(span > 0.f)) return 0;
+    const float t = std::clamp((v - base + std::fabs(var)) / span, 0.f, 1.f);
+    return std::min(classes - 1, static_cast<int>(t * static_cast<float>(classes)));
+  };
+  const int size = share(p.size, startSize_, startSizeVar_, kSizeClasses);
+  // Green and blue saturate last; alpha scales them.
+  const float shine = p.colour.a * (p.colour.g + p.colour.b);
+  const float shineVar = std::fabs(startColorVar_.a) * (startColor_.g + startColor_.b) +
+                         std::fabs(startColorVar_.g) + std::fabs(startColorVar_.b);
+  const int colour =
+      share(shine, startColor_.a * (startColor_.g + startColor_.b), shineVar, kColourClasses);
+  const int cls = size * kColourClasses + colour;
+  // Each class starts at its own phase, so that any power-of-two subset
+  // takes its share of every class, not one more of each.
+  return classCounts_[cls]++ + static_cast<unsigned>(cls);
 }
 
 void ParticleSystem::update(float dt) {
@@ -297,13 +324,13 @@ Color4B ParticleSystem::spriteColour(const Particle& p, float opacity) {
   return {toByte(p.colour.r * a), toByte(p.colour.g * a), toByte(p.colour.b * a), toByte(a)};
 }
 
-int ParticleSystem::buildQuads(const AffineTransform& nodeToWorld, int keepEvery) {
+int ParticleSystem::buildQuads(const AffineTransform& nodeToWorld, int keepEvery, bool bySlot) {
   const float opacity = getOpacity() / 255.f;
   quads_.resize(particles_.size() * 4);  // within the reserved capacity
   Vertex* q = quads_.data();
   const unsigned every = static_cast<unsigned>(std::max(1, keepEvery));
   for (const Particle& p : particles_) {
-    if (p.serial % every != 0) continue;
+    if ((bySlot ? p.slot : p.serial) % every != 0) continue;
     const Color4B c = spriteColour(p, opacity);
     const float h = p.size * 0.5f;
     makeQuad(q, nodeToWorld, Rect(p.pos.x - h, p.pos.y - h, p.size, p.size), 0.f, 0.f, 1.f, 1.f, c);
@@ -322,7 +349,7 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
         plan.divisor == 1 && coreCut_
             ? buildCoreCut(nodeToWorld, plan.keepEvery, static_cast<float>(plan.keepEvery))
             : -1;
-    const int n = rings >= 0 ? rings : buildQuads(nodeToWorld, plan.keepEvery);
+    const int n = rings >= 0 ? rings : buildQuads(nodeToWorld, plan.keepEvery, plan.divisor == 1);
     ctx.drawQuads(texture_, quads_.data(), n, blend);
     ctx.endReducedPass(blend);
     // Saturated white whatever is drawn over it or under it.

@@ -108,7 +108,9 @@ class ParticleSystem : public Node {
     Color4F colour, deltaColour;
     float size, deltaSize;
     float timeToLive;
-    unsigned serial;  // order of emission: picks a stable subset to draw
+    // Pick stable subsets to draw: every nth in the order of emission, or
+    // (for a tight pile) every nth slot of each class of like particles.
+    unsigned serial, slot;
   };
   struct ReducedDraw {
     int divisor = 1;  // 1: draw directly
@@ -116,7 +118,8 @@ class ParticleSystem : public Node {
     Rect area;
   };
   ReducedDraw planReducedDraw(const AffineTransform& nodeToWorld) const;
-  int buildQuads(const AffineTransform& nodeToWorld, int keepEvery);
+  // `bySlot`: the subset keeps the mix of sizes and colours (see drawSlot).
+  int buildQuads(const AffineTransform& nodeToWorld, int keepEvery, bool bySlot = false);
   static Color4B spriteColour(const Particle& p, float opacity);
   // A tight pile's white core (particles_core.cpp): where a subset drawn with
   // `gain` provably saturates every channel, its sprites are drawn as rings
@@ -162,6 +165,9 @@ class ParticleSystem : public Node {
   bool fillSaving_ = true;
   bool coreCut_ = true;
   unsigned emitted_ = 0;
+  static constexpr int kSizeClasses = 16, kColourClasses = 4;
+  unsigned classCounts_[kSizeClasses * kColourClasses] = {};
+  unsigned drawSlot(const Particle& p);
   uint32_t rng_ = 1;
   Texture* texture_ = nullptr;  // retained
   // The core cut: per texture, how little its filtered samples can be.

@@ -142,7 +142,7 @@ int ParticleSystem::buildCoreCut(const AffineTransform& nodeToWorld, int keepEve
   coreSprites_.clear();
   float sizes = 0.f;
   for (const Particle& p : particles_) {
-    if (p.serial % every != 0) continue;
+    if (p.slot % every != 0) continue;
     CoreSprite s;
     s.pos = p.pos;
     s.size = p.size;
