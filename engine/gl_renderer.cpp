@@ -234,6 +234,9 @@ void GLRenderer::forgetGLObjects() {
   vertexBuffer_ = indexBuffer_ = 0;
   vertexCapacity_ = 0;
   framebuffer_ = frameTexture_ = 0;
+  underlayTexture_ = 0;
+  underlayTextureW_ = underlayTextureH_ = 0;
+  forgetUnderlay();
   framebufferW_ = framebufferH_ = 0;
   forgetKeptFrame();
   reducedFramebuffer_ = reducedTexture_ = 0;
@@ -257,6 +260,7 @@ void GLRenderer::deleteGLObjects() {
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (frameTexture_) glDeleteTextures(1, &frameTexture_);
+  if (underlayTexture_) glDeleteTextures(1, &underlayTexture_);
   if (reducedFramebuffer_) glDeleteFramebuffers(1, &reducedFramebuffer_);
   if (reducedTexture_) glDeleteTextures(1, &reducedTexture_);
   for (Texture* t : resident_) {
@@ -436,6 +440,105 @@ void GLRenderer::startRegion(const Rect& region) {
   markUnshown(scissors_.back());
   clearArea_ = scissors_.back();  // the region only
   clearPending_ = true;
+}
+
+// A rectangle of window units in the pixels of a frame of this size, as a
+// clip takes them (see pushScissor).
+GLRenderer::PixelRect GLRenderer::framePixels(const Size& windowSize, const Rect& r) const {
+  const int w =
+      pixelW_ > 0 ? pixelW_ : std::max(1, static_cast<int>(std::lround(windowSize.width)));
+  const int h =
+      pixelH_ > 0 ? pixelH_ : std::max(1, static_cast<int>(std::lround(windowSize.height)));
+  const float sx = pixelW_ > 0 ? static_cast<float>(w) / std::max(1.f, windowSize.width) : 1.f;
+  const float sy = pixelH_ > 0 ? static_cast<float>(h) / std::max(1.f, windowSize.height) : 1.f;
+  auto edge = [](float v, int limit) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, static_cast<float>(limit))));
+  };
+  const int x0 = edge(r.minX() * sx, w), x1 = edge(r.maxX() * sx, w);
+  const int y0 = edge(r.minY() * sy, h), y1 = edge(r.maxY() * sy, h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+namespace {
+bool holds(int outerX, int outerY, int outerW, int outerH, int x, int y, int w, int h) {
+  return x >= outerX && y >= outerY && x + w <= outerX + outerW && y + h <= outerY + outerH;
+}
+}  // namespace
+
+bool GLRenderer::keepUnderlay() {
+  if (!inFrame_ || baseScissors_ != 1 || scissors_.size() != 1 || inReducedPass_) return false;
+  const PixelRect r = scissors_.back();
+  if (r.w <= 0 || r.h <= 0) return false;
+  clearNow();  // the region holds its clear when nothing covered it
+  flush();
+  if (!underlayTexture_ || underlayTextureW_ != frameW_ || underlayTextureH_ != frameH_) {
+    if (!underlayTexture_) glGenTextures(1, &underlayTexture_);
+    glBindTexture(GL_TEXTURE_2D, underlayTexture_);
+    // Shown texel for pixel: nearest sampling gives back the very bytes.
+    setTextureParameters(GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, frameW_, frameH_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    underlayTextureW_ = frameW_;
+    underlayTextureH_ = frameH_;
+  }
+  glBindTexture(GL_TEXTURE_2D, underlayTexture_);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.x, r.y, r.w, r.h);
+  if (glGetError() != GL_NO_ERROR) {
+    forgetUnderlay();
+    return false;
+  }
+  underlayW_ = frameW_;
+  underlayH_ = frameH_;
+  underlayRect_ = r;
+  return true;
+}
+
+bool GLRenderer::underlayCovers(const Size& windowSize, const Rect& region) const {
+  if (underlayW_ <= 0) return false;
+  const PixelRect p = framePixels(windowSize, region);
+  const PixelRect& u = underlayRect_;
+  const int w =
+      pixelW_ > 0 ? pixelW_ : std::max(1, static_cast<int>(std::lround(windowSize.width)));
+  const int h =
+      pixelH_ > 0 ? pixelH_ : std::max(1, static_cast<int>(std::lround(windowSize.height)));
+  return w == underlayW_ && h == underlayH_ && holds(u.x, u.y, u.w, u.h, p.x, p.y, p.w, p.h);
+}
+
+bool GLRenderer::drawUnderlay() {
+  if (!inFrame_ || baseScissors_ != 1 || scissors_.size() != 1 || inReducedPass_) return false;
+  if (underlayW_ != frameW_ || underlayH_ != frameH_) return false;
+  const PixelRect& r = scissors_.back();
+  const PixelRect& u = underlayRect_;
+  if (!holds(u.x, u.y, u.w, u.h, r.x, r.y, r.w, r.h)) return false;
+  flush();
+  clearPending_ = false;  // every pixel of the region is written
+  // The whole frame's quad, clipped to the region.
+  const float w = static_cast<float>(frameW_) / scaleX_, h = static_cast<float>(frameH_) / scaleY_;
+  Vertex quad[4];
+  const float xs[4] = {0.f, w, w, 0.f}, ys[4] = {0.f, 0.f, h, h};
+  const float us[4] = {0.f, 1.f, 1.f, 0.f}, vs[4] = {0.f, 0.f, 1.f, 1.f};
+  for (int i = 0; i < 4; ++i) {
+    quad[i].x = xs[i];
+    quad[i].y = ys[i];
+    quad[i].u = us[i];
+    quad[i].v = vs[i];
+  }
+  glBindTexture(GL_TEXTURE_2D, underlayTexture_);
+  if (currentBlend_ != kBlendOff) glDisable(GL_BLEND);
+  currentBlend_ = kBlendOff;
+  useProgram(shortcuts_ && textureOnly_.id ? textureOnly_.id : program_);
+  const double t = timingStart();
+  uploadVertices(quad, sizeof quad);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+  ++drawCalls_;
+  ++quads_;
+  ++unblended_;
+  if (timing_) {
+    timingEnd(t, {CallCost::Kind::Composite, nullptr, BlendMode::Normal, 1, 1, 1.f,
+                  static_cast<double>(r.w) * r.h, 0});
+  }
+  return true;
 }
 
 Rect GLRenderer::clipBounds() const {

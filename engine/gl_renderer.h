@@ -99,6 +99,21 @@ class GLRenderer : public RenderContext {
   // The draws are then given again, for this region. False outside a partial
   // frame or inside a reduced pass.
   bool nextPartialRegion(const Rect& region);
+  // The underlay: the pixels a partial frame's first draws gave its region,
+  // kept in a texture of the frame's size, so that later partial frames whose
+  // first draws are the same take them from there (one plain copy) instead of
+  // drawing those draws again. The caller knows which draws are the same.
+  // Keeps what the frame drew so far in its region (one region, no clip or
+  // reduced pass open); false when it cannot.
+  bool keepUnderlay();
+  // Whether the kept underlay holds every pixel of `region` (window units)
+  // of a frame of this size.
+  bool underlayCovers(const Size& windowSize, const Rect& region) const;
+  // At the start of a partial frame: its region's pixels from the underlay,
+  // in place of the clear and the draws it keeps. False (nothing drawn) when
+  // it does not cover the region.
+  bool drawUnderlay();
+  void forgetUnderlay() { underlayW_ = underlayH_ = 0; }
   // The window rectangle outside which a draw now changes no pixel: the clip
   // (of the reduced target, inside one); the whole frame without one.
   Rect clipBounds() const;
@@ -216,6 +231,11 @@ class GLRenderer : public RenderContext {
   // The pixel size of the full frame the current target holds (0: none).
   int keptW_ = 0, keptH_ = 0;
   bool holdsKeptFrame(int width, int height) const;
+  // The underlay's texture, the frame size it was kept for (0: none) and the
+  // frame pixels it holds.
+  unsigned underlayTexture_ = 0;
+  int underlayTextureW_ = 0, underlayTextureH_ = 0;
+  int underlayW_ = 0, underlayH_ = 0;
   bool inFrame_ = false;
   Color4B clear_{0, 0, 0, 255};
   int maxTextureSize_ = 2048;
@@ -260,6 +280,8 @@ class GLRenderer : public RenderContext {
   bool unshown_ = false;
   PixelRect unshownRect_;
   void markUnshown(const PixelRect& r);
+  PixelRect underlayRect_;
+  PixelRect framePixels(const Size& windowSize, const Rect& r) const;
   int drawCalls_ = 0;
   int lastDrawCalls_ = 0;
   int quads_ = 0;
