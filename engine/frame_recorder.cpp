@@ -125,11 +125,11 @@ float areaOf(const Rect& r) {
   return r.size.width * r.size.height;
 }
 
-// The changed rectangles of a frame, merged as they come into a few regions.
-// Each region costs a pass over the draw list and its own clear, so two are
-// merged when their union costs less than that more than the two do (one
-// holding the other, overlapping ones, close neighbours), or when there are
-// too many. The result depends only on the rectangles and their order.
+// The changed rectangles of a frame, merged as they come into a few regions
+// that do not overlap. Each region costs a pass over the draw list and its
+// own clear, so two are merged when they overlap, when their union costs less
+// than that more than the two do (close neighbours), or when there are too
+// many. The result depends only on the rectangles and their order.
 class RegionSet {
  public:
   explicit RegionSet(const Size& frame)
@@ -178,6 +178,7 @@ class RegionSet {
  private:
   static constexpr std::size_t kWorking = 16;  // kept while adding
   static constexpr float kAny = 3.4e38f;
+  static constexpr float kOverlap = 1e9f;  // below any other cost
 
   // Whole units, two more each way for filtering at the edges (also when the
   // frame has fewer pixels than the window units), inside the frame.
@@ -191,7 +192,12 @@ class RegionSet {
     const float cx1 = std::min(x1, w_), cy1 = std::min(y1, h_);
     return Rect(cx0, cy0, cx1 - cx0, cy1 - cy0);
   }
+  // Overlapping regions always merge (the most overlap first): apart, their
+  // common pixels would be drawn twice, and bursts pile many draws there.
   static float mergeCost(const Rect& a, const Rect& b) {
+    const float w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+    const float h = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+    if (w > 0.f && h > 0.f) return -kOverlap - w * h;
     return areaOf(a.unionWith(b)) - areaOf(a) - areaOf(b);
   }
   // Merges the pair that costs least, if that costs at most `limit`.
