@@ -612,7 +612,7 @@ bool GLRenderer::startFrame(const Size& windowSize) {
   batchTexture_ = nullptr;
   points_.clear();
   batchPoints_ = false;
-  unblended_ = pointSpritesDrawn_ = leftOut_ = 0;
+  unblended_ = pointSpritesDrawn_ = leftOut_ = nearestQuads_ = 0;
   scissors_.clear();
   baseScissors_ = 0;
   clearPending_ = false;
@@ -672,6 +672,7 @@ void GLRenderer::appendQuads(Texture* texture, const Vertex* quads, int quadCoun
                              bool opaque) {
   if (batchPoints_) flush();
   const bool white = isAllWhite(quads, quadCount);
+  const bool aligned = shortcuts_ && !inReducedPass_ && isTexelAligned(texture, quads, quadCount);
   int done = 0;
   while (done < quadCount) {
     const int inBatch = static_cast<int>(vertices_.size() / 4);
@@ -681,9 +682,10 @@ void GLRenderer::appendQuads(Texture* texture, const Vertex* quads, int quadCoun
     }
     // Opaque quads blended give the same pixels: a run that mixes them is
     // blended as a whole rather than split.
-    if (vertices_.empty()) batchWhite_ = batchOpaque_ = true;
+    if (vertices_.empty()) batchWhite_ = batchOpaque_ = batchNearest_ = true;
     batchWhite_ = batchWhite_ && white;
     batchOpaque_ = batchOpaque_ && opaque;
+    batchNearest_ = batchNearest_ && aligned;
     batchTexture_ = texture;
     batchBlend_ = blend;
     // Unbatched, every quad is its own call.
@@ -781,6 +783,8 @@ void GLRenderer::flush() {
   // batch started.
   if (makeResident(batchTexture_)) {
     glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
+    useFilter(batchNearest_);
+    if (batchNearest_) nearestQuads_ += static_cast<int>(vertices_.size() / 4);
     applyFill(static_cast<int>(vertices_.size() / 4));
     const double t = timingStart();
     uploadVertices(vertices_.data(), vertices_.size() * sizeof(Vertex));
@@ -858,6 +862,7 @@ void GLRenderer::endFrame() {
   lastUnblended_ = unblended_;
   lastPointSprites_ = pointSpritesDrawn_;
   lastLeftOut_ = leftOut_;
+  lastNearest_ = nearestQuads_;
   lastDrawCalls_ = drawCalls_;
   lastQuads_ = quads_;
   lastCalls_.swap(calls_);
@@ -922,6 +927,7 @@ void GLRenderer::presentOffscreenFramed(int framebufferWidth, int framebufferHei
         for (float x = 0; x < w; x += tw) quad(tiles, x, y, x + tw, y + th, 1.f, 1.f);
       }
       glBindTexture(GL_TEXTURE_2D, sides->glName);
+      useFilter(false);
       drawScreenQuads(tiles);
     }
   }
@@ -1282,6 +1288,47 @@ bool GLRenderer::drawsOpaquely(const Texture* texture, const Vertex* quads, int 
   return true;
 }
 
+// Quads that show their texture's texels one to one, each texel on a frame
+// pixel, sample at texel centres, where linear filtering gives the texel
+// itself: nearest sampling gives the same pixels for less (on llvmpipe an
+// opaque such picture is copied rather than shaded). Upright, unmirrored,
+// corners on whole pixels and texel edges, as wide and high in pixels as in
+// texels.
+bool GLRenderer::isTexelAligned(const Texture* texture, const Vertex* quads, int quadCount) const {
+  const Image& img = texture->image();
+  const auto tw = static_cast<float>(img.width), th = static_cast<float>(img.height);
+  // Well inside the rasteriser's and the texture filter's own steps.
+  auto whole = [](float v, float& out) {
+    out = std::round(v);
+    return std::fabs(v - out) <= 1.f / 1024.f;
+  };
+  for (int q = 0; q < quadCount; ++q) {
+    const Vertex* v = quads + 4 * static_cast<std::size_t>(q);
+    const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x &&
+                         v[1].x == v[2].x && v[0].u == v[3].u && v[1].u == v[2].u &&
+                         v[0].v == v[1].v && v[2].v == v[3].v;
+    if (!upright) return false;
+    float x0, x1, y0, y1, u0, u1, t0, t1;
+    if (!whole(v[0].x * scaleX_, x0) || !whole(v[2].x * scaleX_, x1) ||
+        !whole(v[0].y * scaleY_, y0) || !whole(v[2].y * scaleY_, y1) || !whole(v[0].u * tw, u0) ||
+        !whole(v[2].u * tw, u1) || !whole(v[2].v * th, t0) || !whole(v[0].v * th, t1)) {
+      return false;
+    }
+    // The image's rows run down, the frame's up: the top edge (y1) shows v[2].v.
+    if (!(x1 > x0) || x1 - x0 != u1 - u0 || !(y1 > y0) || y1 - y0 != t1 - t0) return false;
+  }
+  return true;
+}
+
+// The bound texture's filter, set at every draw: renderers that share a
+// context share texture objects, so none can know what another left. GL
+// ignores a parameter set to the value it has.
+void GLRenderer::useFilter(bool nearest) {
+  const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 namespace {
 // Fewer squares than this in one call are not worth a program change.
 constexpr int kMinPointRun = 32;
@@ -1371,6 +1418,7 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
 void GLRenderer::flushPoints() {
   if (!points_.empty() && batchTexture_ && makeResident(batchTexture_)) {
     glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
+    useFilter(false);
     applyFill(static_cast<int>(points_.size()));
     pointSpritesDrawn_ += static_cast<int>(points_.size());
     const double t = timingStart();

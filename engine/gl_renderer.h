@@ -137,6 +137,8 @@ class GLRenderer : public RenderContext {
   // Squares of calls drawn as points that were left out because they draw
   // nothing: wholly outside the frame, or of colour (0, 0, 0, 0).
   int lastFrameLeftOutSprites() const { return lastLeftOut_; }
+  // Quads drawn with nearest sampling, as they show their texels one to one.
+  int lastFrameNearestQuads() const { return lastNearest_; }
 
   // The last drawn frame (the off-screen one, else the current framebuffer)
   // as straight RGBA, rows top to bottom. False when nothing can be read.
@@ -210,6 +212,8 @@ class GLRenderer : public RenderContext {
   static bool isAllWhite(const Vertex* quads, int quadCount);
   bool drawsOpaquely(const Texture* texture, const Vertex* quads, int quadCount,
                      BlendMode blend) const;
+  bool isTexelAligned(const Texture* texture, const Vertex* quads, int quadCount) const;
+  void useFilter(bool nearest);
   bool appendPointSprites(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend,
                           bool opaque);
   void flushPoints();
@@ -297,15 +301,17 @@ class GLRenderer : public RenderContext {
   std::size_t vertexCapacity_ = 0;  // bytes of vertexBuffer_'s store
   float maxPointSize_ = 1.f;
   int maxViewportW_ = 0, maxViewportH_ = 0;
-  int pointMargin_ = 0;       // frame pixels the points' viewport reaches past each edge
-  bool batchOpaque_ = false;  // drawn without blending
-  bool batchWhite_ = true;    // every vertex colour opaque white
-  bool batchPoints_ = false;  // the batch is in points_, not vertices_
+  int pointMargin_ = 0;        // frame pixels the points' viewport reaches past each edge
+  bool batchOpaque_ = false;   // drawn without blending
+  bool batchWhite_ = true;     // every vertex colour opaque white
+  bool batchPoints_ = false;   // the batch is in points_, not vertices_
+  bool batchNearest_ = false;  // every quad shows its texels one to one
   std::vector<PointVertex> points_;
   std::vector<PointVertex> pointScratch_;
   int unblended_ = 0, lastUnblended_ = 0;
   int pointSpritesDrawn_ = 0, lastPointSprites_ = 0;
   int leftOut_ = 0, lastLeftOut_ = 0;
+  int nearestQuads_ = 0, lastNearest_ = 0;
 
   Texture* white_ = nullptr;                    // retained; stands in for a null texture
   std::unordered_set<Texture*> resident_;       // retained while they hold our GL name
