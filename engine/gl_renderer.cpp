@@ -280,6 +280,11 @@ void GLRenderer::reloadResources() {
 }
 
 bool GLRenderer::makeResident(Texture* texture) {
+  // Already up to date here: nothing to read (its pixels may have been let go).
+  if (texture->glName != 0 && texture->uploadedVersion == texture->version() &&
+      resident_.count(texture) != 0) {
+    return true;
+  }
   const Image& img = texture->image();
   const bool usable = img.width > 0 && img.height > 0 &&
                       img.rgba.size() >= static_cast<std::size_t>(img.width) * img.height * 4 &&
@@ -308,6 +313,9 @@ bool GLRenderer::makeResident(Texture* texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img.rgba.data());
     texture->uploadedVersion = texture->version();
+    // GL has its own copy now; a picture from a file reads it again if ever needed
+    // (a lost context), so the two copies do not both stay for the whole run.
+    texture->letPixelsGo();
   }
   return true;
 }
