@@ -125,11 +125,11 @@ float areaOf(const Rect& r) {
   return r.size.width * r.size.height;
 }
 
-// The changed rectangles of a frame, merged as they come into a few regions.
-// Each region costs a pass over the draw list and its own clear, so two are
-// merged when their union costs less than that more than the two do (one
-// holding the other, overlapping ones, close neighbours), or when there are
-// too many. The result depends only on the rectangles and their order.
+// The changed rectangles of a frame, merged as they come into a few regions
+// that do not overlap. Each region costs a pass over the draw list and its
+// own clear, so two are merged when they overlap, when their union costs less
+// than that more than the two do (close neighbours), or when there are too
+// many. The result depends only on the rectangles and their order.
 class RegionSet {
  public:
   explicit RegionSet(const Size& frame)
@@ -178,6 +178,7 @@ class RegionSet {
  private:
   static constexpr std::size_t kWorking = 16;  // kept while adding
   static constexpr float kAny = 3.4e38f;
+  static constexpr float kOverlap = 1e9f;  // below any other cost
 
   // Whole units, two more each way for filtering at the edges (also when the
   // frame has fewer pixels than the window units), inside the frame.
@@ -191,7 +192,12 @@ class RegionSet {
     const float cx1 = std::min(x1, w_), cy1 = std::min(y1, h_);
     return Rect(cx0, cy0, cx1 - cx0, cy1 - cy0);
   }
+  // Overlapping regions always merge (the most overlap first): apart, their
+  // common pixels would be drawn twice, and bursts pile many draws there.
   static float mergeCost(const Rect& a, const Rect& b) {
+    const float w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+    const float h = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+    if (w > 0.f && h > 0.f) return -kOverlap - w * h;
     return areaOf(a.unionWith(b)) - areaOf(a) - areaOf(b);
   }
   // Merges the pair that costs least, if that costs at most `limit`.
@@ -352,8 +358,12 @@ bool reaches(const Rect& b, const Rect& clip) {
 }  // namespace
 
 void FrameRecorder::replay(const List& list, bool culled) {
+  replayRange(list, culled, list.shown, list.commands.size());
+}
+
+void FrameRecorder::replayRange(const List& list, bool culled, std::size_t from, std::size_t to) {
   bool reduced = false;  // the target refused a reduced pass: draw straight
-  for (std::size_t i = list.shown; i < list.commands.size(); ++i) {
+  for (std::size_t i = from; i < to; ++i) {
     const Command& c = list.commands[i];
     switch (c.kind) {
       case Kind::Quads:
@@ -425,6 +435,77 @@ std::size_t FrameRecorder::firstShown(const List& list) {
   return start;
 }
 
+namespace {
+
+// Partial frames in a row with the same unchanged start before the underlay
+// is kept, frames between two keeps at least, and the largest share of the
+// frame a region may have: the keep costs the renderer a pass of its own, so
+// it is for small regions that change again and again over the same layers
+// (a pulsing button), not for a burst that grows every frame.
+constexpr int kSteadyFrames = 3;
+constexpr int kFramesBetweenKeeps = 30;
+constexpr float kMaxUnderlayShare = 1.f / 16.f;
+
+}  // namespace
+
+// Whether a draw of commands [from, to) reaches `r`: else the underlay would
+// keep only the clear.
+bool FrameRecorder::drawsInto(const List& list, std::size_t from, std::size_t to, const Rect& r) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (list.commands[i].kind == Kind::Quads && reaches(list.bounds[i], r)) return true;
+  }
+  return false;
+}
+
+std::size_t FrameRecorder::stillPrefix(const List& now, const List& before) {
+  if (now.shown != before.shown) return 0;
+  const std::vector<Command>& a = now.commands;
+  const std::vector<Command>& b = before.commands;
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t still = now.shown;
+  int depth = 0;
+  for (std::size_t i = now.shown; i < n; ++i) {
+    const Command& x = a[i];
+    const Command& y = b[i];
+    if (!sameStep(x, y) || x.version != y.version || x.count != y.count) break;
+    if (x.kind == Kind::BeginReduced &&
+        (!sameRect(x.rect, y.rect) || x.divisor != y.divisor || x.gain != y.gain)) {
+      break;
+    }
+    if (x.kind == Kind::Quads &&
+        std::memcmp(now.vertices.data() + 4 * static_cast<std::size_t>(x.first),
+                    before.vertices.data() + 4 * static_cast<std::size_t>(y.first),
+                    4 * sizeof(Vertex) * static_cast<std::size_t>(x.count)) != 0) {
+      break;
+    }
+    if (x.kind == Kind::PushScissor || x.kind == Kind::BeginReduced) ++depth;
+    if (x.kind == Kind::PopScissor || x.kind == Kind::EndReduced) --depth;
+    if (depth == 0) still = i + 1;
+  }
+  return still;
+}
+
+// The frame's one region, begun as a partial frame: with `capture` the
+// unchanged start is drawn and kept as the underlay before the rest; else
+// the kept underlay stands for that start.
+bool FrameRecorder::replayOverUnderlay(std::size_t still, bool capture) {
+  const std::size_t end = current_.commands.size();
+  if (capture) {
+    replayRange(current_, true, current_.shown, still);
+    if (target_.keepUnderlay()) {
+      underlayEnd_ = still;
+      underlayShown_ = current_.shown;
+      sinceUnderlay_ = 0;
+    }
+    replayRange(current_, true, still, end);
+    return true;
+  }
+  if (!target_.drawUnderlay()) return false;
+  replayRange(current_, true, underlayEnd_, end);
+  overUnderlay_ = true;
+  return true;
+}
+
 void FrameRecorder::endFrame() {
   current_.shown = firstShown(current_);
   current_.bounds.resize(current_.commands.size());
@@ -442,12 +523,45 @@ void FrameRecorder::endFrame() {
   const Change change = valid_ && partial_ ? compare(current_, previous_, &regions) : Change::Whole;
   changed_ = change != Change::None;
   bool full = change == Change::Whole;
+
+  // What the underlay holds must still be what the list draws first.
+  const std::size_t still = change == Change::Part ? stillPrefix(current_, previous_) : 0;
+  if (underlayEnd_ > 0 && (change == Change::Whole || current_.shown != underlayShown_ ||
+                           (change == Change::Part && still < underlayEnd_))) {
+    target_.forgetUnderlay();
+    underlayEnd_ = 0;
+  }
+  if (change == Change::Part) {
+    steadyFrames_ = still > current_.shown && still == lastStill_ ? steadyFrames_ + 1 : 0;
+    lastStill_ = still;
+  }
+  ++sinceUnderlay_;
+  overUnderlay_ = false;
+  bool overUnderlay = false, capture = false;
+  if (change == Change::Part && regions.size() == 1) {
+    const Rect& r = regions.front();
+    overUnderlay = underlayEnd_ > 0 && target_.underlayCovers(current_.size, r);
+    const float share = r.size.width * r.size.height / (whole.size.width * whole.size.height);
+    capture = !overUnderlay && steadyFrames_ >= kSteadyFrames && share <= kMaxUnderlayShare &&
+              (underlayEnd_ == 0 || sinceUnderlay_ >= kFramesBetweenKeeps) &&
+              drawsInto(current_, current_.shown, still, r);
+    if (capture) {
+      // Kept wider than the region, so the next regions fall inside it.
+      const float m = 0.25f * std::max(r.size.width, r.size.height);
+      regions.front() =
+          Rect(r.minX() - m, r.minY() - m, r.size.width + 2 * m, r.size.height + 2 * m)
+              .intersection(whole);
+    }
+  }
   if (change == Change::Part) full = !target_.beginPartialFrame(current_.size, regions.front());
   if (full) {
     if (change != Change::Part) target_.beginFrame(current_.size);
     regions.assign(1, whole);
   }
-  if (changed_) {
+  if (changed_ && !full && (overUnderlay || capture) && replayOverUnderlay(still, capture)) {
+    target_.endFrame();
+    changedRect_ = regions.front();
+  } else if (changed_) {
     // Each region replays the draws that reach it, over the kept frame.
     for (std::size_t r = 0; r < regions.size(); ++r) {
       if (r > 0 && !target_.nextPartialRegion(regions[r])) {
@@ -471,6 +585,7 @@ void FrameRecorder::endFrame() {
 void FrameRecorder::reloadResources() {
   target_.reloadResources();
   valid_ = false;
+  underlayEnd_ = 0;
 }
 
 int FrameRecorder::lastFrameDrawCalls() const {

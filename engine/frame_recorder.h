@@ -5,7 +5,9 @@
 // kept. A frame that shows nothing new costs no GL work at all. Draws added or
 // removed between an unchanged start and end of the list count as changed
 // where they lie; a frame of another size, or whose list cannot be matched
-// that way (another scene), is drawn in full.
+// that way (another scene), is drawn in full. A small region that changes
+// frame after frame over the same first draws (a pulsing button over the
+// background) takes their pixels from an underlay the renderer keeps.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +43,9 @@ class FrameRecorder : public RenderContext {
   // drawn in full), and the rectangle around them.
   const std::vector<Rect>& lastChangedRegions() const { return changedRegions_; }
   Rect lastChangedRect() const { return changedRect_; }
+  // Whether the last frame took its unchanged first draws from the
+  // renderer's underlay (see GLRenderer::keepUnderlay).
+  bool lastFrameOverUnderlay() const { return overUnderlay_; }
   // Regions a frame redraws at most; more are merged.
   static constexpr int kMaxRegions = 6;
 
@@ -81,6 +86,13 @@ class FrameRecorder : public RenderContext {
   Change compare(const List& now, const List& before, std::vector<Rect>* regions) const;
   // `culled`: in a partial frame, draws outside the renderer's clip are left out.
   void replay(const List& list, bool culled);
+  void replayRange(const List& list, bool culled, std::size_t from, std::size_t to);
+  // The underlay: how many commands from the first shown one are the same in
+  // both lists, ending where no clip or reduced pass is open.
+  static std::size_t stillPrefix(const List& now, const List& before);
+  static bool drawsInto(const List& list, std::size_t from, std::size_t to, const Rect& r);
+  // Redraws one region; false when the underlay was of no use for it.
+  bool replayOverUnderlay(std::size_t still, bool capture);
   // Hidden drawing: what lies under a later opaque picture that covers the
   // whole frame is not replayed. The first command that shows.
   std::size_t firstShown(const List& list);
@@ -92,6 +104,13 @@ class FrameRecorder : public RenderContext {
   bool changed_ = false;
   Rect changedRect_;
   std::vector<Rect> changedRegions_;
+  // The renderer keeps what the commands before underlayEnd_ drew (0: none),
+  // for lists whose first shown command is underlayShown_.
+  std::size_t underlayEnd_ = 0, underlayShown_ = 0;
+  std::size_t lastStill_ = 0;  // of the last partial frame
+  int steadyFrames_ = 0;       // partial frames in a row with that same prefix
+  int sinceUnderlay_ = 0;      // frames since the underlay was last kept
+  bool overUnderlay_ = false;
   List current_, previous_;
 };
 

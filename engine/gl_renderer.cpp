@@ -234,6 +234,9 @@ void GLRenderer::forgetGLObjects() {
   vertexBuffer_ = indexBuffer_ = 0;
   vertexCapacity_ = 0;
   framebuffer_ = frameTexture_ = 0;
+  underlayTexture_ = 0;
+  underlayTextureW_ = underlayTextureH_ = 0;
+  forgetUnderlay();
   framebufferW_ = framebufferH_ = 0;
   forgetKeptFrame();
   reducedFramebuffer_ = reducedTexture_ = 0;
@@ -257,6 +260,7 @@ void GLRenderer::deleteGLObjects() {
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (frameTexture_) glDeleteTextures(1, &frameTexture_);
+  if (underlayTexture_) glDeleteTextures(1, &underlayTexture_);
   if (reducedFramebuffer_) glDeleteFramebuffers(1, &reducedFramebuffer_);
   if (reducedTexture_) glDeleteTextures(1, &reducedTexture_);
   for (Texture* t : resident_) {
@@ -446,6 +450,105 @@ void GLRenderer::startRegion(const Rect& region) {
   clearPending_ = true;
 }
 
+// A rectangle of window units in the pixels of a frame of this size, as a
+// clip takes them (see pushScissor).
+GLRenderer::PixelRect GLRenderer::framePixels(const Size& windowSize, const Rect& r) const {
+  const int w =
+      pixelW_ > 0 ? pixelW_ : std::max(1, static_cast<int>(std::lround(windowSize.width)));
+  const int h =
+      pixelH_ > 0 ? pixelH_ : std::max(1, static_cast<int>(std::lround(windowSize.height)));
+  const float sx = pixelW_ > 0 ? static_cast<float>(w) / std::max(1.f, windowSize.width) : 1.f;
+  const float sy = pixelH_ > 0 ? static_cast<float>(h) / std::max(1.f, windowSize.height) : 1.f;
+  auto edge = [](float v, int limit) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, static_cast<float>(limit))));
+  };
+  const int x0 = edge(r.minX() * sx, w), x1 = edge(r.maxX() * sx, w);
+  const int y0 = edge(r.minY() * sy, h), y1 = edge(r.maxY() * sy, h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+namespace {
+bool holds(int outerX, int outerY, int outerW, int outerH, int x, int y, int w, int h) {
+  return x >= outerX && y >= outerY && x + w <= outerX + outerW && y + h <= outerY + outerH;
+}
+}  // namespace
+
+bool GLRenderer::keepUnderlay() {
+  if (!inFrame_ || baseScissors_ != 1 || scissors_.size() != 1 || inReducedPass_) return false;
+  const PixelRect r = scissors_.back();
+  if (r.w <= 0 || r.h <= 0) return false;
+  clearNow();  // the region holds its clear when nothing covered it
+  flush();
+  if (!underlayTexture_ || underlayTextureW_ != frameW_ || underlayTextureH_ != frameH_) {
+    if (!underlayTexture_) glGenTextures(1, &underlayTexture_);
+    glBindTexture(GL_TEXTURE_2D, underlayTexture_);
+    // Shown texel for pixel: nearest sampling gives back the very bytes.
+    setTextureParameters(GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, frameW_, frameH_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    underlayTextureW_ = frameW_;
+    underlayTextureH_ = frameH_;
+  }
+  glBindTexture(GL_TEXTURE_2D, underlayTexture_);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.x, r.y, r.w, r.h);
+  if (glGetError() != GL_NO_ERROR) {
+    forgetUnderlay();
+    return false;
+  }
+  underlayW_ = frameW_;
+  underlayH_ = frameH_;
+  underlayRect_ = r;
+  return true;
+}
+
+bool GLRenderer::underlayCovers(const Size& windowSize, const Rect& region) const {
+  if (underlayW_ <= 0) return false;
+  const PixelRect p = framePixels(windowSize, region);
+  const PixelRect& u = underlayRect_;
+  const int w =
+      pixelW_ > 0 ? pixelW_ : std::max(1, static_cast<int>(std::lround(windowSize.width)));
+  const int h =
+      pixelH_ > 0 ? pixelH_ : std::max(1, static_cast<int>(std::lround(windowSize.height)));
+  return w == underlayW_ && h == underlayH_ && holds(u.x, u.y, u.w, u.h, p.x, p.y, p.w, p.h);
+}
+
+bool GLRenderer::drawUnderlay() {
+  if (!inFrame_ || baseScissors_ != 1 || scissors_.size() != 1 || inReducedPass_) return false;
+  if (underlayW_ != frameW_ || underlayH_ != frameH_) return false;
+  const PixelRect& r = scissors_.back();
+  const PixelRect& u = underlayRect_;
+  if (!holds(u.x, u.y, u.w, u.h, r.x, r.y, r.w, r.h)) return false;
+  flush();
+  clearPending_ = false;  // every pixel of the region is written
+  // The whole frame's quad, clipped to the region.
+  const float w = static_cast<float>(frameW_) / scaleX_, h = static_cast<float>(frameH_) / scaleY_;
+  Vertex quad[4];
+  const float xs[4] = {0.f, w, w, 0.f}, ys[4] = {0.f, 0.f, h, h};
+  const float us[4] = {0.f, 1.f, 1.f, 0.f}, vs[4] = {0.f, 0.f, 1.f, 1.f};
+  for (int i = 0; i < 4; ++i) {
+    quad[i].x = xs[i];
+    quad[i].y = ys[i];
+    quad[i].u = us[i];
+    quad[i].v = vs[i];
+  }
+  glBindTexture(GL_TEXTURE_2D, underlayTexture_);
+  if (currentBlend_ != kBlendOff) glDisable(GL_BLEND);
+  currentBlend_ = kBlendOff;
+  useProgram(shortcuts_ && textureOnly_.id ? textureOnly_.id : program_);
+  const double t = timingStart();
+  uploadVertices(quad, sizeof quad);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+  ++drawCalls_;
+  ++quads_;
+  ++unblended_;
+  if (timing_) {
+    timingEnd(t, {CallCost::Kind::Composite, nullptr, BlendMode::Normal, 1, 1, 1.f,
+                  static_cast<double>(r.w) * r.h, 0});
+  }
+  return true;
+}
+
 Rect GLRenderer::clipBounds() const {
   PixelRect r{0, 0, frameW_, frameH_};
   float sx = scaleX_, sy = scaleY_;
@@ -517,7 +620,7 @@ bool GLRenderer::startFrame(const Size& windowSize) {
   batchTexture_ = nullptr;
   points_.clear();
   batchPoints_ = false;
-  unblended_ = pointSpritesDrawn_ = leftOut_ = 0;
+  unblended_ = pointSpritesDrawn_ = leftOut_ = nearestQuads_ = 0;
   scissors_.clear();
   baseScissors_ = 0;
   clearPending_ = false;
@@ -577,6 +680,7 @@ void GLRenderer::appendQuads(Texture* texture, const Vertex* quads, int quadCoun
                              bool opaque) {
   if (batchPoints_) flush();
   const bool white = isAllWhite(quads, quadCount);
+  const bool aligned = shortcuts_ && !inReducedPass_ && isTexelAligned(texture, quads, quadCount);
   int done = 0;
   while (done < quadCount) {
     const int inBatch = static_cast<int>(vertices_.size() / 4);
@@ -586,9 +690,10 @@ void GLRenderer::appendQuads(Texture* texture, const Vertex* quads, int quadCoun
     }
     // Opaque quads blended give the same pixels: a run that mixes them is
     // blended as a whole rather than split.
-    if (vertices_.empty()) batchWhite_ = batchOpaque_ = true;
+    if (vertices_.empty()) batchWhite_ = batchOpaque_ = batchNearest_ = true;
     batchWhite_ = batchWhite_ && white;
     batchOpaque_ = batchOpaque_ && opaque;
+    batchNearest_ = batchNearest_ && aligned;
     batchTexture_ = texture;
     batchBlend_ = blend;
     // Unbatched, every quad is its own call.
@@ -686,6 +791,8 @@ void GLRenderer::flush() {
   // batch started.
   if (makeResident(batchTexture_)) {
     glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
+    useFilter(batchNearest_);
+    if (batchNearest_) nearestQuads_ += static_cast<int>(vertices_.size() / 4);
     applyFill(static_cast<int>(vertices_.size() / 4));
     const double t = timingStart();
     uploadVertices(vertices_.data(), vertices_.size() * sizeof(Vertex));
@@ -763,6 +870,7 @@ void GLRenderer::endFrame() {
   lastUnblended_ = unblended_;
   lastPointSprites_ = pointSpritesDrawn_;
   lastLeftOut_ = leftOut_;
+  lastNearest_ = nearestQuads_;
   lastDrawCalls_ = drawCalls_;
   lastQuads_ = quads_;
   lastCalls_.swap(calls_);
@@ -827,6 +935,7 @@ void GLRenderer::presentOffscreenFramed(int framebufferWidth, int framebufferHei
         for (float x = 0; x < w; x += tw) quad(tiles, x, y, x + tw, y + th, 1.f, 1.f);
       }
       glBindTexture(GL_TEXTURE_2D, sides->glName);
+      useFilter(false);
       drawScreenQuads(tiles);
     }
   }
@@ -1187,6 +1296,47 @@ bool GLRenderer::drawsOpaquely(const Texture* texture, const Vertex* quads, int 
   return true;
 }
 
+// Quads that show their texture's texels one to one, each texel on a frame
+// pixel, sample at texel centres, where linear filtering gives the texel
+// itself: nearest sampling gives the same pixels for less (on llvmpipe an
+// opaque such picture is copied rather than shaded). Upright, unmirrored,
+// corners on whole pixels and texel edges, as wide and high in pixels as in
+// texels.
+bool GLRenderer::isTexelAligned(const Texture* texture, const Vertex* quads, int quadCount) const {
+  const Image& img = texture->image();
+  const auto tw = static_cast<float>(img.width), th = static_cast<float>(img.height);
+  // Well inside the rasteriser's and the texture filter's own steps.
+  auto whole = [](float v, float& out) {
+    out = std::round(v);
+    return std::fabs(v - out) <= 1.f / 1024.f;
+  };
+  for (int q = 0; q < quadCount; ++q) {
+    const Vertex* v = quads + 4 * static_cast<std::size_t>(q);
+    const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x &&
+                         v[1].x == v[2].x && v[0].u == v[3].u && v[1].u == v[2].u &&
+                         v[0].v == v[1].v && v[2].v == v[3].v;
+    if (!upright) return false;
+    float x0, x1, y0, y1, u0, u1, t0, t1;
+    if (!whole(v[0].x * scaleX_, x0) || !whole(v[2].x * scaleX_, x1) ||
+        !whole(v[0].y * scaleY_, y0) || !whole(v[2].y * scaleY_, y1) || !whole(v[0].u * tw, u0) ||
+        !whole(v[2].u * tw, u1) || !whole(v[2].v * th, t0) || !whole(v[0].v * th, t1)) {
+      return false;
+    }
+    // The image's rows run down, the frame's up: the top edge (y1) shows v[2].v.
+    if (!(x1 > x0) || x1 - x0 != u1 - u0 || !(y1 > y0) || y1 - y0 != t1 - t0) return false;
+  }
+  return true;
+}
+
+// The bound texture's filter, set at every draw: renderers that share a
+// context share texture objects, so none can know what another left. GL
+// ignores a parameter set to the value it has.
+void GLRenderer::useFilter(bool nearest) {
+  const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 namespace {
 // Fewer squares than this in one call are not worth a program change.
 constexpr int kMinPointRun = 32;
@@ -1276,6 +1426,7 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
 void GLRenderer::flushPoints() {
   if (!points_.empty() && batchTexture_ && makeResident(batchTexture_)) {
     glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
+    useFilter(false);
     applyFill(static_cast<int>(points_.size()));
     pointSpritesDrawn_ += static_cast<int>(points_.size());
     const double t = timingStart();

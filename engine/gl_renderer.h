@@ -99,6 +99,21 @@ class GLRenderer : public RenderContext {
   // The draws are then given again, for this region. False outside a partial
   // frame or inside a reduced pass.
   bool nextPartialRegion(const Rect& region);
+  // The underlay: the pixels a partial frame's first draws gave its region,
+  // kept in a texture of the frame's size, so that later partial frames whose
+  // first draws are the same take them from there (one plain copy) instead of
+  // drawing those draws again. The caller knows which draws are the same.
+  // Keeps what the frame drew so far in its region (one region, no clip or
+  // reduced pass open); false when it cannot.
+  bool keepUnderlay();
+  // Whether the kept underlay holds every pixel of `region` (window units)
+  // of a frame of this size.
+  bool underlayCovers(const Size& windowSize, const Rect& region) const;
+  // At the start of a partial frame: its region's pixels from the underlay,
+  // in place of the clear and the draws it keeps. False (nothing drawn) when
+  // it does not cover the region.
+  bool drawUnderlay();
+  void forgetUnderlay() { underlayW_ = underlayH_ = 0; }
   // The window rectangle outside which a draw now changes no pixel: the clip
   // (of the reduced target, inside one); the whole frame without one.
   Rect clipBounds() const;
@@ -122,6 +137,8 @@ class GLRenderer : public RenderContext {
   // Squares of calls drawn as points that were left out because they draw
   // nothing: wholly outside the frame, or of colour (0, 0, 0, 0).
   int lastFrameLeftOutSprites() const { return lastLeftOut_; }
+  // Quads drawn with nearest sampling, as they show their texels one to one.
+  int lastFrameNearestQuads() const { return lastNearest_; }
 
   // The last drawn frame (the off-screen one, else the current framebuffer)
   // as straight RGBA, rows top to bottom. False when nothing can be read.
@@ -195,6 +212,8 @@ class GLRenderer : public RenderContext {
   static bool isAllWhite(const Vertex* quads, int quadCount);
   bool drawsOpaquely(const Texture* texture, const Vertex* quads, int quadCount,
                      BlendMode blend) const;
+  bool isTexelAligned(const Texture* texture, const Vertex* quads, int quadCount) const;
+  void useFilter(bool nearest);
   bool appendPointSprites(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend,
                           bool opaque);
   void flushPoints();
@@ -212,6 +231,11 @@ class GLRenderer : public RenderContext {
   // The pixel size of the full frame the current target holds (0: none).
   int keptW_ = 0, keptH_ = 0;
   bool holdsKeptFrame(int width, int height) const;
+  // The underlay's texture, the frame size it was kept for (0: none) and the
+  // frame pixels it holds.
+  unsigned underlayTexture_ = 0;
+  int underlayTextureW_ = 0, underlayTextureH_ = 0;
+  int underlayW_ = 0, underlayH_ = 0;
   bool inFrame_ = false;
   Color4B clear_{0, 0, 0, 255};
   int maxTextureSize_ = 2048;
@@ -256,6 +280,8 @@ class GLRenderer : public RenderContext {
   bool unshown_ = false;
   PixelRect unshownRect_;
   void markUnshown(const PixelRect& r);
+  PixelRect underlayRect_;
+  PixelRect framePixels(const Size& windowSize, const Rect& r) const;
   int drawCalls_ = 0;
   int lastDrawCalls_ = 0;
   int quads_ = 0;
@@ -275,15 +301,17 @@ class GLRenderer : public RenderContext {
   std::size_t vertexCapacity_ = 0;  // bytes of vertexBuffer_'s store
   float maxPointSize_ = 1.f;
   int maxViewportW_ = 0, maxViewportH_ = 0;
-  int pointMargin_ = 0;       // frame pixels the points' viewport reaches past each edge
-  bool batchOpaque_ = false;  // drawn without blending
-  bool batchWhite_ = true;    // every vertex colour opaque white
-  bool batchPoints_ = false;  // the batch is in points_, not vertices_
+  int pointMargin_ = 0;        // frame pixels the points' viewport reaches past each edge
+  bool batchOpaque_ = false;   // drawn without blending
+  bool batchWhite_ = true;     // every vertex colour opaque white
+  bool batchPoints_ = false;   // the batch is in points_, not vertices_
+  bool batchNearest_ = false;  // every quad shows its texels one to one
   std::vector<PointVertex> points_;
   std::vector<PointVertex> pointScratch_;
   int unblended_ = 0, lastUnblended_ = 0;
   int pointSpritesDrawn_ = 0, lastPointSprites_ = 0;
   int leftOut_ = 0, lastLeftOut_ = 0;
+  int nearestQuads_ = 0, lastNearest_ = 0;
 
   Texture* white_ = nullptr;                    // retained; stands in for a null texture
   std::unordered_set<Texture*> resident_;       // retained while they hold our GL name

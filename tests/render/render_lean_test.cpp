@@ -146,6 +146,167 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const ::testing::TestParamInfo<OpaqueCase>& info) { return std::string(info.param.name); });
 
+// --- pictures that show their texels one to one ---
+
+// Random opaque texels, so a texel taken from the wrong place shows.
+Image noise(int w, int h, unsigned seed) {
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  unsigned n = seed;
+  for (std::size_t i = 0; i < img.rgba.size(); ++i) {
+    n = n * 1103515245u + 12345u;
+    img.rgba[i] = i % 4 == 3 ? 255 : static_cast<unsigned char>(n >> 24);
+  }
+  return img;
+}
+
+// An upright quad over (x, y, w, h) window units showing texels u0..u1 (0..1,
+// left to right) of the picture; straight white at `alpha`.
+std::vector<engine::Vertex> pictureQuad(float x, float y, float w, float h, float u0 = 0.f,
+                                        float u1 = 1.f, uint8_t alpha = 255) {
+  std::vector<engine::Vertex> v(4);
+  const float xy[4][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+  const float uv[4][2] = {{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}};
+  for (int k = 0; k < 4; ++k) {
+    v[k].x = xy[k][0];
+    v[k].y = xy[k][1];
+    v[k].u = uv[k][0];
+    v[k].v = uv[k][1];
+    v[k].r = v[k].g = v[k].b = v[k].a = alpha;
+  }
+  return v;
+}
+
+struct TexelCase {
+  const char* name;
+  float pixelScale;  // frame pixels per window unit
+  // Draws the case's quads; `picture` is 120 x 90 texels, `other` 16 x 16.
+  std::function<void(engine::GLRenderer&, engine::Texture* picture, engine::Texture* other)> draw;
+  int nearest;  // quads expected to be sampled nearest
+};
+
+void PrintTo(const TexelCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TexelsOneToOne : public OffscreenTest, public ::testing::WithParamInterface<TexelCase> {
+ protected:
+  Image draw(bool shortcuts, int* nearest) {
+    const TexelCase& c = GetParam();
+    renderer_->setFillShortcuts(shortcuts);
+    renderer_->beginFrame(engine::Size(kWidth, kHeight));
+    renderer_->drawQuads(other_, pictureQuad(0, 0, kWidth, kHeight).data(), 1,
+                         engine::BlendMode::Normal);
+    c.draw(*renderer_, picture_, other_);
+    renderer_->endFrame();
+    *nearest = renderer_->lastFrameNearestQuads();
+    Image out;
+    EXPECT_TRUE(renderer_->readFrame(out));
+    return out;
+  }
+  engine::Texture* picture_ = nullptr;
+  engine::Texture* other_ = nullptr;
+};
+
+TEST_P(TexelsOneToOne, AreSampledNearestOnlyWhereThatGivesTheFilteredFrame) {
+  const TexelCase& c = GetParam();
+  renderer_->setFramePixelSize(static_cast<int>(std::lround(kWidth * c.pixelScale)),
+                               static_cast<int>(std::lround(kHeight * c.pixelScale)));
+  picture_ = own(noise(120, 90, 7));
+  other_ = own(noise(16, 16, 3));
+  int on = -1, off = -1;
+  // Twice, so a filter left from the frame before would show in the second.
+  for (int round = 0; round < 2; ++round) {
+    const Image fast = draw(true, &on);
+    const Image plain = draw(false, &off);
+    ASSERT_EQ(fast.rgba.size(), plain.rgba.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < fast.rgba.size(); ++i) {
+      differ += fast.rgba[i] != plain.rgba[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differ, 0) << "round " << round << ": bytes differ from the filtered frame";
+    EXPECT_EQ(on, c.nearest) << "round " << round;
+    EXPECT_EQ(off, 0);
+  }
+  renderer_->setFramePixelSize(0, 0);
+}
+
+using DrawFn = std::function<void(engine::GLRenderer&, engine::Texture*, engine::Texture*)>;
+void quadOf(engine::GLRenderer& r, engine::Texture* t, const std::vector<engine::Vertex>& q) {
+  r.drawQuads(t, q.data(), 1, engine::BlendMode::Normal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TexelsOneToOne,
+    ::testing::Values(TexelCase{"OneToOne", 1.f,
+                                [](engine::GLRenderer& r, engine::Texture* p, engine::Texture*) {
+                                  quadOf(r, p, pictureQuad(13, 29, 120, 90));
+                                },
+                                1},
+                      TexelCase{"OneToOneOnALargerFrame", 1.5f,
+                                [](engine::GLRenderer& r, engine::Texture* p, engine::Texture*) {
+                                  quadOf(r, p, pictureQuad(10, 20, 80, 60));
+                                },
+                                1},
+                      TexelCase{"HalfAPixelOff", 1.f,
+                                [](engine::GLRenderer& r, engine::Texture* p, engine::Texture*) {
+                                  quadOf(r, p, pictureQuad(13.5f, 29, 120, 90));
+                                },
+                                0},
+                      TexelCase{"HalfATexelOff", 1.f,
+                                [](engine::GLRenderer& r, engine::Texture* p, engine::Texture*) {
+                                  quadOf(r, p,
+                                         pictureQuad(13, 29, 60, 90, 0.5f / 120, 60.5f / 120));
+                                },
+                                0},
+                      TexelCase{"PartOfThePictureOneToOne", 1.f,
+                                [](engine::GLRenderer& r, engine::Texture* p, engine::Texture*) {
+                                  quadOf(r, p, pictureQuad(13, 29, 60, 90, 30.f / 120, 90.f / 120));
+                                },
+                                1},
+                      TexelCase{"Magnified", 1.f,
+                                [](engine::GLRenderer& r, engine::Texture* p, engine::Texture*) {
+                                  quadOf(r, p, pictureQuad(13, 29, 240, 180));
+                                },
+                                0},
+                      TexelCase{"Mirrored", 1.f,
+                                [](engine::GLRenderer& r, engine::Texture* p, engine::Texture*) {
+                                  quadOf(r, p, pictureQuad(13, 29, 120, 90, 1.f, 0.f));
+                                },
+                                0},
+                      TexelCase{"HalfClearOneToOne", 1.f,
+                                [](engine::GLRenderer& r, engine::Texture* p, engine::Texture*) {
+                                  quadOf(r, p, pictureQuad(13, 29, 120, 90, 0, 1, 128));
+                                },
+                                1},
+                      // The same picture one to one, then magnified after another picture.
+                      TexelCase{"OneToOneThenMagnified", 1.f,
+                                [](engine::GLRenderer& r, engine::Texture* p, engine::Texture* o) {
+                                  quadOf(r, p, pictureQuad(13, 29, 120, 90));
+                                  quadOf(r, o, pictureQuad(200, 10, 16, 16));
+                                  quadOf(r, p, pictureQuad(20, 200, 200, 150));
+                                },
+                                2},
+                      // One to one, then as many magnified squares (point sprites).
+                      TexelCase{"OneToOneThenAsParticles", 1.f,
+                                [](engine::GLRenderer& r, engine::Texture* p, engine::Texture* o) {
+                                  quadOf(r, p, pictureQuad(13, 29, 120, 90));
+                                  quadOf(r, o, pictureQuad(200, 10, 16, 16));
+                                  std::vector<engine::Vertex> dots;
+                                  for (int i = 0; i < 40; ++i) {
+                                    const auto q =
+                                        pictureQuad(static_cast<float>(10 + (i % 8) * 38),
+                                                    static_cast<float>(200 + (i / 8) * 38), 30, 30);
+                                    dots.insert(dots.end(), q.begin(), q.end());
+                                  }
+                                  r.drawQuads(o, dots.data(), 40, engine::BlendMode::Normal);
+                                  quadOf(r, p, pictureQuad(150, 29, 120, 90));
+                                },
+                                3}),
+    [](const ::testing::TestParamInfo<TexelCase>& info) { return std::string(info.param.name); });
+
 // --- point sprites ---
 
 // How near point sprites come to quads, over the pixels the particles touch

@@ -157,17 +157,18 @@ class Regions : public OffscreenTest,
     renderer_->endFrame();
   }
 
-  // Whether frame pixel (x, y) (lower-left origin) lies in a region, edges
+  // How many regions frame pixel (x, y) (lower-left origin) lies in, edges
   // rounded as the renderer's clip rounds them.
-  bool inRegion(const std::vector<Rect>& regions, int x, int y) const {
+  int regionsAt(const std::vector<Rect>& regions, int x, int y) const {
     const Scale s = std::get<1>(GetParam());
     const float sx = static_cast<float>(s.width) / kW, sy = static_cast<float>(s.height) / kH;
+    int n = 0;
     for (const Rect& r : regions) {
       const long x0 = std::lround(r.minX() * sx), x1 = std::lround(r.maxX() * sx);
       const long y0 = std::lround(r.minY() * sy), y1 = std::lround(r.maxY() * sy);
-      if (x >= x0 && x < x1 && y >= y0 && y < y1) return true;
+      if (x >= x0 && x < x1 && y >= y0 && y < y1) ++n;
     }
-    return false;
+    return n;
   }
 
   std::vector<engine::Texture*> pictures_;  // autoreleased, alive until the fixture ends
@@ -212,11 +213,13 @@ TEST_P(Regions, RedrawEachRegionAsAFullRedrawAndNothingElse) {
     EXPECT_LT(r.size.width * r.size.height, 0.5f * kW * kH)
         << "drawn in full:" << describe(regions);
   }
-  int wrong = 0, wrongInside = 0, redrawnOutside = 0;
+  int wrong = 0, wrongInside = 0, redrawnOutside = 0, twice = 0;
   std::string first;
   for (int y = 0; y < direct.height(); ++y) {
     for (int x = 0; x < direct.width(); ++x) {
-      const bool inside = inRegion(regions, x, y);
+      const int in = regionsAt(regions, x, y);
+      const bool inside = in > 0;
+      twice += in > 1 ? 1 : 0;
       const bool differs = !near(recorded.at(x, y), direct.at(x, y), 0);
       const bool badInside = inside && !near(tinted.at(x, y), direct.at(x, y), 0);
       const bool badOutside = !inside && !near(tinted.at(x, y), kept.at(x, y), 0);
@@ -237,6 +240,7 @@ TEST_P(Regions, RedrawEachRegionAsAFullRedrawAndNothingElse) {
                             << describe(regions);
   EXPECT_EQ(redrawnOutside, 0) << "pixels outside every region were drawn;" << first
                                << describe(regions);
+  EXPECT_EQ(twice, 0) << "pixels drawn in more than one region:" << describe(regions);
 }
 
 const Op kBack = draw(0, 0, 0, kW, kH);
@@ -272,6 +276,11 @@ const RegionCase kCases[] = {
      {kBack, kA2, kNear2, kBand, kC},
      1,
      1},
+    {"crossing changes, far from another",
+     {kBack, draw(1, 100, 150, 20, 200), draw(2, 30, 240, 200, 20), kC},
+     {kBack, draw(1, 102, 150, 20, 200), draw(2, 30, 243, 200, 20), kC2},
+     2,
+     2},
     {"a clip straddling one region",
      {kBack, clip(0, 0, 80, kH), kA, kBand, unclip(), kC},
      {kBack, clip(0, 0, 80, kH), kA2, kBand, unclip(), kC2},
