@@ -262,9 +262,9 @@ TEST_F(OffscreenTest, PicturesFromFilesLetTheirPixelsGoAndReadThemAgainAfterALos
   EXPECT_TRUE(near(after.at(60, 300), {200, 40, 10, 255})) << describe(after.at(60, 300));
   EXPECT_TRUE(near(after.at(160, 300), {0, 0, 255, 255})) << describe(after.at(160, 300));
   EXPECT_TRUE(near(after.at(260, 300), {30, 30, 30, 255})) << describe(after.at(260, 300));
-  const bool toldOfTheLostFile = std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
-    return e.find("removed.png") != std::string::npos;
-  });
+  const bool toldOfTheLostFile =
+      std::any_of(errors.begin(), errors.end(),
+                  [](const std::string& e) { return e.find("removed.png") != std::string::npos; });
   EXPECT_TRUE(toldOfTheLostFile);
 }
 
