@@ -79,6 +79,7 @@ bool ParticleSystem::initWithTotalParticles(int count) {
   particles_.reserve(static_cast<std::size_t>(total_));
   quads_.reserve(static_cast<std::size_t>(total_) * 4);
   coreSprites_.reserve(static_cast<std::size_t>(total_));
+  coreCos_.reserve(static_cast<std::size_t>(total_) * 2);  // 16 sectors of an eighth at most
   setTexture(softDot());
   return true;
 }

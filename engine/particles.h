@@ -181,7 +181,8 @@ class ParticleSystem : public Node {
     uint8_t c[4] = {0, 0, 0, 0};
   };
   std::vector<CoreSprite> coreSprites_;
-  Vertex core_[64];  // the white core, a fan of quads
+  std::vector<float> coreCos_;  // per sprite and sector (see buildCoreCut)
+  Vertex core_[64];             // the white core, a fan of quads
   int coreQuads_ = 0;
 };
 

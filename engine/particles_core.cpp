@@ -17,8 +17,8 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Sides of the core's polygon, which the rings' holes must stay inside.
-constexpr int kCoreSides = 32;
+// Sectors of directions round the core's centre, each proven on its own.
+constexpr int kSectors = 16;
 // A hole smaller than this (in sprite sizes) does not pay for the ring's
 // extra triangles: the sprite stays one quad.
 constexpr float kMinHole = 0.15f;
@@ -155,15 +155,34 @@ int ParticleSystem::buildCoreCut(const AffineTransform& nodeToWorld, int keepEve
   const int n = static_cast<int>(coreSprites_.size());
   if (n == 0 || n * kRingQuads > total_) return -1;
 
-  // Whether every pixel within `radius` of the centre is proven white: each
-  // sprite's sample there lies within (radius + off) / size of its middle.
+  // Each sector of directions round the centre gets its own proven radius:
+  // a sprite off the centre lies nearer the sectors on its side. A pixel of
+  // a sector lies at most `far` from a sprite's middle, the distance to the
+  // farthest point of the sector's arc (or to the centre).
+  const float step = 2.f * kPi / kSectors;
+  coreCos_.resize(static_cast<std::size_t>(n) * kSectors);  // within the reserved capacity
+  for (int i = 0; i < n; ++i) {
+    const CoreSprite& s = coreSprites_[static_cast<std::size_t>(i)];
+    const float toward = std::atan2(s.pos.y - centre.y, s.pos.x - centre.x);
+    for (int k = 0; k < kSectors; ++k) {
+      const float a0 = step * static_cast<float>(k), a1 = a0 + step;
+      // The direction away from the sprite, if the sector holds it.
+      float away = toward + kPi - a0;
+      away -= 2.f * kPi * std::floor(away / (2.f * kPi));
+      coreCos_[static_cast<std::size_t>(i) * kSectors + k] =
+          away <= step ? -1.f : std::min(std::cos(a0 - toward), std::cos(a1 - toward));
+    }
+  }
   const auto gainUnits = static_cast<int>(gain);
-  auto saturated = [&](float radius) {
+  auto saturated = [&](int sector, float radius) {
     int sum[4] = {0, 0, 0, 0};
-    for (const CoreSprite& s : coreSprites_) {
+    for (int i = 0; i < n; ++i) {
+      const CoreSprite& s = coreSprites_[static_cast<std::size_t>(i)];
       if (!(s.size > 0.f)) continue;
-      const float reach = (radius + s.off) / s.size + 1e-4f;
-      const int b = static_cast<int>(reach / DotBound::kBin);
+      const float c = coreCos_[static_cast<std::size_t>(i) * kSectors + sector];
+      const float far2 = radius * radius + s.off * s.off - 2.f * radius * s.off * c;
+      const float far = std::sqrt(std::max(far2, s.off * s.off));
+      const int b = static_cast<int>((far / s.size + 1e-4f) / DotBound::kBin);
       if (b >= DotBound::kBins) continue;
       for (int k = 0; k < 4; ++k)
         sum[k] += gainUnits * roundedAtLeast(bound->atLeast[b][k], s.c[k]);
@@ -172,34 +191,58 @@ int ParticleSystem::buildCoreCut(const AffineTransform& nodeToWorld, int keepEve
     return false;
   };
   const float mean = sizes / static_cast<float>(n);
-  float lo = 0.f, hi = mean;
-  if (!saturated(kMinCore * mean)) return -1;
-  lo = kMinCore * mean;
-  for (int i = 0; i < 12; ++i) {
-    const float mid = 0.5f * (lo + hi);
-    (saturated(mid) ? lo : hi) = mid;
-  }
   // Kept a hair inside what was proven, so that no pixel centre on an edge
   // can fall either way.
-  const float radius = lo * (1.f - 1e-4f);
-  const float inner = radius * std::cos(kPi / kCoreSides) - 1e-3f * mean;
-
-  // The core: a fan of quads from its centre.
-  Vec2 rim[kCoreSides + 1];
-  for (int k = 0; k <= kCoreSides; ++k) {
-    const float t = 2.f * kPi * static_cast<float>(k % kCoreSides) / kCoreSides;
-    rim[k] = nodeToWorld.apply(centre + Vec2(std::cos(t), std::sin(t)) * radius);
+  float proven[kSectors];
+  for (int k = 0; k < kSectors; ++k) {
+    float lo = kMinCore * mean, hi = mean;
+    if (!saturated(k, lo)) return -1;
+    for (int i = 0; i < 12; ++i) {
+      const float mid = 0.5f * (lo + hi);
+      (saturated(k, mid) ? lo : hi) = mid;
+    }
+    proven[k] = lo * (1.f - 1e-4f);
   }
+
+  // The core: corners on the sectors' edges (at the lesser of the two radii)
+  // and in their middles, so each triangle from the centre stays inside its
+  // own sector's proven part.
+  constexpr int kCorners = 2 * kSectors;
+  Vec2 rim[kCorners + 1];
+  float least = proven[0];
+  for (int k = 0; k < kSectors; ++k) {
+    const float edge = std::min(proven[k], proven[(k + kSectors - 1) % kSectors]);
+    const float t0 = step * static_cast<float>(k), t1 = t0 + 0.5f * step;
+    rim[2 * k] = centre + Vec2(std::cos(t0), std::sin(t0)) * edge;
+    rim[2 * k + 1] = centre + Vec2(std::cos(t1), std::sin(t1)) * proven[k];
+    least = std::min(least, edge);
+  }
+  rim[kCorners] = rim[0];
   const Vec2 mid = nodeToWorld.apply(centre);
-  for (int k = 0; k < kCoreSides; k += 2) {
+  for (int k = 0; k < kCorners; k += 2) {
     Vertex* q = core_ + 4 * coreQuads_++;
-    const Vec2 ps[4] = {mid, rim[k], rim[k + 1], rim[k + 2]};
+    const Vec2 ps[4] = {mid, nodeToWorld.apply(rim[k]), nodeToWorld.apply(rim[k + 1]),
+                        nodeToWorld.apply(rim[k + 2])};
     for (int v = 0; v < 4; ++v) {
       q[v] = Vertex();
       q[v].x = ps[v].x;
       q[v].y = ps[v].y;
     }
   }
+  // Every corner is at least `least` out and they are half a sector apart,
+  // so the core holds the disc of this radius; a sprite's middle inside it
+  // is inside the core, and its hole is the largest disc round it there.
+  const float inside = least * std::cos(0.5f * step * 0.5f);
+  auto room = [&](const Vec2& p) {
+    float d = inside;
+    for (int k = 0; k < kCorners; ++k) {
+      const Vec2 e = rim[k + 1] - rim[k], w = p - rim[k];
+      const float len2 = e.x * e.x + e.y * e.y;
+      const float t = len2 > 0.f ? std::clamp((w.x * e.x + w.y * e.y) / len2, 0.f, 1.f) : 0.f;
+      d = std::min(d, (w - e * t).length());
+    }
+    return d - 1e-3f * mean;
+  };
 
   // Each sprite: its square less the corners where the texture is 0, less a
   // regular octagon inside the core. The two outlines have parallel sides,
@@ -217,7 +260,7 @@ int ParticleSystem::buildCoreCut(const AffineTransform& nodeToWorld, int keepEve
   Vertex* q = quads_.data();
   for (const CoreSprite& s : coreSprites_) {
     if (!(s.size > 0.f)) continue;
-    const float hole = (inner - s.off) / s.size;
+    const float hole = s.off < inside ? room(s.pos) / s.size : 0.f;
     if (hole >= bound->support) continue;  // wholly inside the core
     const Color4B colour(s.c[0], s.c[1], s.c[2], s.c[3]);
     if (hole < kMinHole) {
