@@ -1303,8 +1303,8 @@ bool GLRenderer::drawsOpaquely(const Texture* texture, const Vertex* quads, int 
 // corners on whole pixels and texel edges, as wide and high in pixels as in
 // texels.
 bool GLRenderer::isTexelAligned(const Texture* texture, const Vertex* quads, int quadCount) const {
-  const Image& img = texture->image();
-  const auto tw = static_cast<float>(img.width), th = static_cast<float>(img.height);
+  const auto tw = static_cast<float>(texture->imageWidth());
+  const auto th = static_cast<float>(texture->imageHeight());
   // Well inside the rasteriser's and the texture filter's own steps.
   auto whole = [](float v, float& out) {
     out = std::round(v);

@@ -55,6 +55,9 @@ class Texture : public Ref {
   // letPixelsGo). When the file can no longer be read, the pixels stay empty
   // (with one log line) and the renderer refuses to draw the texture.
   const Image& image() const;
+  // The size of its own pixels (a page's whole size), known without them.
+  int imageWidth() const { return image_.width; }
+  int imageHeight() const { return image_.height; }
   // For editing: from then on these pixels are the only copy, never let go.
   Image& mutableImage();
   // A picture read from `path` can let its pixels go, and read them again.
