@@ -91,6 +91,7 @@ struct Stats {
   // how many regions.
   std::vector<double> redrawn;
   std::vector<int> regions;
+  std::vector<double> touchMs;  // the board: each frame of a correct touch
 };
 
 // --- where a frame's time goes (--passes) ---
@@ -183,6 +184,11 @@ void printRow(const char* name, const Stats& s) {
                 *std::max_element(s.quads.begin(), s.quads.end()));
   std::printf("%-26s %9.2f %19s %11s %13s %9.1f\n", name, median(s.ms), range, calls, quads,
               s.peak);
+  if (!s.touchMs.empty()) {
+    std::printf("%-26s the frames of a correct touch: median %.2f ms (%.2f-%.2f)\n", "",
+                median(s.touchMs), *std::min_element(s.touchMs.begin(), s.touchMs.end()),
+                *std::max_element(s.touchMs.begin(), s.touchMs.end()));
+  }
   if (!s.redrawn.empty()) {
     const std::size_t worst = static_cast<std::size_t>(mm.second - s.ms.begin());
     std::printf(
@@ -269,6 +275,7 @@ struct Screens {
       h.tapNode(face);
       if (s && guard < timed) {
         frames(*s, 30);
+        s->touchMs.push_back(s->ms[s->ms.size() - 30]);
       } else {
         skip(2.f / 60.f);
       }

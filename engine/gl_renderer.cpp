@@ -284,6 +284,11 @@ void GLRenderer::reloadResources() {
 }
 
 bool GLRenderer::makeResident(Texture* texture) {
+  // Already up to date here: nothing to read (its pixels may have been let go).
+  if (texture->glName != 0 && texture->uploadedVersion == texture->version() &&
+      resident_.count(texture) != 0) {
+    return true;
+  }
   const Image& img = texture->image();
   const bool usable = img.width > 0 && img.height > 0 &&
                       img.rgba.size() >= static_cast<std::size_t>(img.width) * img.height * 4 &&
@@ -312,6 +317,9 @@ bool GLRenderer::makeResident(Texture* texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img.rgba.data());
     texture->uploadedVersion = texture->version();
+    // GL has its own copy now; a picture from a file reads it again if ever needed
+    // (a lost context), so the two copies do not both stay for the whole run.
+    texture->letPixelsGo();
   }
   return true;
 }
@@ -1295,8 +1303,8 @@ bool GLRenderer::drawsOpaquely(const Texture* texture, const Vertex* quads, int 
 // corners on whole pixels and texel edges, as wide and high in pixels as in
 // texels.
 bool GLRenderer::isTexelAligned(const Texture* texture, const Vertex* quads, int quadCount) const {
-  const Image& img = texture->image();
-  const auto tw = static_cast<float>(img.width), th = static_cast<float>(img.height);
+  const auto tw = static_cast<float>(texture->imageWidth());
+  const auto th = static_cast<float>(texture->imageHeight());
   // Well inside the rasteriser's and the texture filter's own steps.
   auto whole = [](float v, float& out) {
     out = std::round(v);

@@ -47,7 +47,8 @@ bool Texture::isOpaque() const {
     return opaque_;
   }
   if (opaqueVersion_ != version_) {
-    opaque_ = opaqueWithin(image_, 0, 0, image_.width, image_.height);
+    const Image& img = image();
+    opaque_ = opaqueWithin(img, 0, 0, img.width, img.height);
     opaqueVersion_ = version_;
   }
   return opaque_;
@@ -72,6 +73,34 @@ Texture* Texture::createRegion(Texture* page, int x, int y, int width, int heigh
 
 Texture::~Texture() {
   if (page_) page_->release();
+}
+
+const Image& Texture::image() const {
+  if (pixelsLetGo_) {
+    pixelsLetGo_ = false;
+    Image again;
+    if (decodePNG(sourceFile_, again) && again.width == image_.width &&
+        again.height == image_.height) {
+      image_.rgba = std::move(again.rgba);
+    } else {
+      // Changed or gone since it was first read: nothing to draw from.
+      logError("Texture: %s can no longer be read from %s", key_.c_str(), sourceFile_.c_str());
+    }
+  }
+  return image_;
+}
+
+Image& Texture::mutableImage() {
+  image();
+  sourceFile_.clear();
+  return image_;
+}
+
+bool Texture::letPixelsGo() {
+  if (sourceFile_.empty() || page_ || pixelsLetGo_ || image_.rgba.empty()) return false;
+  std::vector<unsigned char>().swap(image_.rgba);
+  pixelsLetGo_ = true;
+  return true;
 }
 
 void Texture::regionUV(float& u0, float& v0, float& u1, float& v1) const {
@@ -138,6 +167,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     return nullptr;
   }
   Texture* t = Texture::createWithImage(std::move(image), name);
+  t->setSourceFile(path);
   add(name, t);
   return t;
 }
@@ -155,6 +185,7 @@ Texture* TextureCache::addImageInAtlas(const std::string& name, const std::strin
   if (image.width <= 0 || image.height <= 0 || image.width > room || image.height > room) {
     if (Texture* t = find(name)) return t;
     Texture* t = Texture::createWithImage(std::move(image), name);
+    t->setSourceFile(path);
     add(name, t);
     return t;
   }

@@ -1,5 +1,7 @@
-// Textures: pictures decoded from PNG into premultiplied RGBA, kept in memory
-// so that every texture can be uploaded again after a lost GL context.
+// Textures: pictures decoded from PNG into premultiplied RGBA. A picture made
+// in memory keeps its pixels, so that it can be uploaded again after a lost GL
+// context; one read from a file lets them go once GL has them and reads the
+// file again when they are needed.
 #pragma once
 
 #include <map>
@@ -49,8 +51,21 @@ class Texture : public Ref {
   // texture coordinates on it.
   Texture* atlasPage() const { return page_; }
   void regionUV(float& u0, float& v0, float& u1, float& v1) const;
-  const Image& image() const { return image_; }
-  Image& mutableImage() { return image_; }
+  // The pixels, read again from the picture's file if they were let go (see
+  // letPixelsGo). When the file can no longer be read, the pixels stay empty
+  // (with one log line) and the renderer refuses to draw the texture.
+  const Image& image() const;
+  // The size of its own pixels (a page's whole size), known without them.
+  int imageWidth() const { return image_.width; }
+  int imageHeight() const { return image_.height; }
+  // For editing: from then on these pixels are the only copy, never let go.
+  Image& mutableImage();
+  // A picture read from `path` can let its pixels go, and read them again.
+  void setSourceFile(const std::string& path) { sourceFile_ = path; }
+  // Frees the pixels (keeping the size) of a picture that can read them again
+  // from its file; the renderer calls it once GL holds them. False otherwise.
+  bool letPixelsGo();
+  bool holdsPixels() const { return !pixelsLetGo_; }
   // Every pixel it draws from has alpha 255, so at full opacity it hides what
   // is under it and needs no blending. Worked out when the picture is made and
   // again after markDirty(); a region also counts the gutter around it, which
@@ -65,7 +80,9 @@ class Texture : public Ref {
   unsigned uploadedVersion = 0;
 
  private:
-  Image image_;
+  mutable Image image_;
+  mutable bool pixelsLetGo_ = false;
+  std::string sourceFile_;  // empty: made in memory, or edited since
   std::string key_;
   unsigned version_ = 1;
   mutable unsigned opaqueVersion_ = 0;  // version_ that opaque_ was worked out for

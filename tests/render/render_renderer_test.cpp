@@ -1,6 +1,8 @@
 // The GL renderer itself: batching, the scissor stack, texture uploads and
 // their release, and a lost GL context.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "tests/render/render_fixture.h"
 
@@ -208,6 +210,62 @@ TEST_F(OffscreenTest, FrameAfterALostContextAndAReloadEqualsTheFrameBefore) {
       before.count([&](int x, int y) { return !near(before.at(x, y), after.at(x, y), 0); });
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(director_->getRunningScene(), scene);
+}
+
+// A picture read from a file keeps no copy of its pixels once GL has them, and
+// reads them from the file again after a lost context; an edited one keeps its
+// edits; one whose file has gone since is left undrawn, with a log line.
+TEST_F(OffscreenTest, PicturesFromFilesLetTheirPixelsGoAndReadThemAgainAfterALostContext) {
+  ASSERT_TRUE(solidPicture("kept-on-disk.png", 30, 30, {200, 40, 10, 255}));
+  ASSERT_TRUE(solidPicture("edited.png", 30, 30, {200, 40, 10, 255}));
+  ASSERT_TRUE(solidPicture("removed.png", 30, 30, {200, 40, 10, 255}));
+  engine::Scene* scene = newScene();
+  scene->addChild(engine::LayerColor::create({30, 30, 30, 255}, kWidth, kHeight));
+  const struct {
+    const char* name;
+    float x;
+  } pictures[] = {{"kept-on-disk.png", 60}, {"edited.png", 160}, {"removed.png", 260}};
+  std::vector<engine::Texture*> textures;
+  for (const auto& p : pictures) {
+    engine::Sprite* s = engine::Sprite::create(p.name);
+    ASSERT_NE(s, nullptr) << p.name;
+    s->setPosition(p.x, 300);
+    scene->addChild(s);
+    textures.push_back(s->getTexture());
+  }
+  engine::Texture* edited = textures[1];
+  edited->mutableImage() = solidImage(30, 30, {0, 0, 255, 255});
+  edited->markDirty();
+
+  const Frame before = drawFrame();
+  EXPECT_TRUE(near(before.at(60, 300), {200, 40, 10, 255})) << describe(before.at(60, 300));
+  EXPECT_TRUE(near(before.at(160, 300), {0, 0, 255, 255})) << describe(before.at(160, 300));
+  EXPECT_FALSE(textures[0]->holdsPixels());
+  EXPECT_TRUE(edited->holdsPixels());
+  // Asked for, the pixels come back from the file, the same size and colour.
+  const engine::Image& again = textures[0]->image();
+  ASSERT_EQ(again.rgba.size(), 30u * 30u * 4u);
+  EXPECT_EQ(again.rgba[0], 200);
+  EXPECT_EQ(again.rgba[3], 255);
+  EXPECT_TRUE(textures[0]->letPixelsGo());
+
+  std::filesystem::remove(path("removed.png"));
+  std::vector<std::string> errors;
+  engine::setLogSink([&](const engine::LogLine& line) {
+    if (line.priority >= engine::kLogError) errors.push_back(line.text);
+  });
+  std::string error;
+  ASSERT_TRUE(window_->recreateContext(&error)) << error;
+  director_->reloadGLResources();
+  const Frame after = drawFrame();
+  engine::setLogSink(nullptr);
+  EXPECT_TRUE(near(after.at(60, 300), {200, 40, 10, 255})) << describe(after.at(60, 300));
+  EXPECT_TRUE(near(after.at(160, 300), {0, 0, 255, 255})) << describe(after.at(160, 300));
+  EXPECT_TRUE(near(after.at(260, 300), {30, 30, 30, 255})) << describe(after.at(260, 300));
+  const bool toldOfTheLostFile =
+      std::any_of(errors.begin(), errors.end(),
+                  [](const std::string& e) { return e.find("removed.png") != std::string::npos; });
+  EXPECT_TRUE(toldOfTheLostFile);
 }
 
 TEST_F(OffscreenTest, SavedFrameIsAPngOfTheWindow) {
