@@ -13,6 +13,7 @@
 
 #include "engine/frame_recorder.h"
 #include "tests/render/render_fixture.h"
+#include "tests/render/render_ops.h"
 
 namespace rendertest {
 namespace {
@@ -20,35 +21,6 @@ namespace {
 using engine::BlendMode;
 using engine::Color4B;
 using engine::Rect;
-
-struct Op {
-  enum Kind { Draw, Clip, Unclip, Reduce, Unreduce, Dots } kind;
-  int picture = 0;
-  Rect rect;
-  BlendMode blend = BlendMode::Normal;
-};
-
-Op draw(int picture, float x, float y, float w, float h, BlendMode blend = BlendMode::Normal) {
-  return {Op::Draw, picture, Rect(x, y, w, h), blend};
-}
-Op clip(float x, float y, float w, float h) {
-  return {Op::Clip, 0, Rect(x, y, w, h)};
-}
-Op unclip() {
-  return {Op::Unclip, 0, Rect()};
-}
-// A quarter-size pass, composited additively: its filtering reaches past its draws.
-Op reduce(float x, float y, float w, float h) {
-  return {Op::Reduce, 0, Rect(x, y, w, h)};
-}
-Op unreduce() {
-  return {Op::Unreduce, 0, Rect()};
-}
-// One call of 40 small squares of the shaded dot in a row from (x, y), 9.37
-// units apart, additive: particles, drawn as point sprites when whole.
-Op dots(float x, float y) {
-  return {Op::Dots, 0, Rect(x, y, 0, 0), BlendMode::Additive};
-}
 
 constexpr float kW = 320.f, kH = 480.f;  // the fixture's window
 constexpr int kDot = 7;                  // the shaded picture
@@ -76,14 +48,7 @@ class Regions : public OffscreenTest,
  protected:
   void SetUp() override {
     OffscreenTest::SetUp();
-    // 0 opaque, covering the window; the others see-through, so the order
-    // of draws shows.
-    const Color4B colours[] = {{30, 60, 90, 255},  {150, 20, 20, 180}, {20, 140, 20, 180},
-                               {20, 20, 150, 180}, {120, 120, 0, 160}, {90, 40, 10, 255},
-                               {70, 70, 70, 255}};
-    for (const Color4B& c : colours) {
-      pictures_.push_back(engine::Texture::createWithImage(solidImage(8, 8, c), "p"));
-    }
+    pictures_ = opPictures();
     // A dot shaded across its texels, so that the texture filter's rounding
     // shows wherever points and quads would differ.
     engine::Image dot = solidImage(16, 16, {0, 0, 0, 0});
@@ -102,45 +67,8 @@ class Regions : public OffscreenTest,
     renderer_->setFramePixelSize(s.width, s.height);
   }
 
-  void quad(engine::RenderContext& ctx, int picture, const Rect& r, BlendMode blend) {
-    engine::Vertex q[4];
-    engine::makeQuad(q, engine::AffineTransform(), r, 0.f, 0.f, 1.f, 1.f, {255, 255, 255, 255});
-    ctx.drawQuad(pictures_[static_cast<std::size_t>(picture)], q, blend);
-  }
-
   void play(engine::RenderContext& ctx, const std::vector<Op>& ops) {
-    ctx.beginFrame(engine::Size(kWidth, kHeight));
-    for (const Op& op : ops) {
-      switch (op.kind) {
-        case Op::Draw:
-          quad(ctx, op.picture, op.rect, op.blend);
-          break;
-        case Op::Dots: {
-          std::vector<engine::Vertex> q(4 * 40);
-          for (int i = 0; i < 40; ++i) {
-            const Rect r(op.rect.minX() + 9.37f * static_cast<float>(i), op.rect.minY(), 6.7f,
-                         6.7f);
-            engine::makeQuad(&q[4 * static_cast<std::size_t>(i)], engine::AffineTransform(), r, 0.f,
-                             0.f, 1.f, 1.f, {200, 200, 200, 200});
-          }
-          ctx.drawQuads(pictures_[kDot], q.data(), 40, op.blend);
-          break;
-        }
-        case Op::Clip:
-          ctx.pushScissor(op.rect);
-          break;
-        case Op::Unclip:
-          ctx.popScissor();
-          break;
-        case Op::Reduce:
-          ctx.beginReducedPass(op.rect, 4, 1.f);
-          break;
-        case Op::Unreduce:
-          ctx.endReducedPass(BlendMode::Additive);
-          break;
-      }
-    }
-    ctx.endFrame();
+    playOps(ctx, engine::Size(kWidth, kHeight), pictures_, ops, pictures_[kDot]);
   }
 
   // Draws over the whole kept frame, as nothing the recorder knows of would,

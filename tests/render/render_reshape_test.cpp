@@ -9,6 +9,7 @@
 
 #include "engine/frame_recorder.h"
 #include "tests/render/render_fixture.h"
+#include "tests/render/render_ops.h"
 
 namespace rendertest {
 namespace {
@@ -16,30 +17,6 @@ namespace {
 using engine::BlendMode;
 using engine::Color4B;
 using engine::Rect;
-
-struct Op {
-  enum Kind { Draw, Clip, Unclip, Reduce, Unreduce } kind;
-  int picture = 0;
-  Rect rect;
-  BlendMode blend = BlendMode::Normal;
-};
-
-Op draw(int picture, float x, float y, float w, float h, BlendMode blend = BlendMode::Normal) {
-  return {Op::Draw, picture, Rect(x, y, w, h), blend};
-}
-Op clip(float x, float y, float w, float h) {
-  return {Op::Clip, 0, Rect(x, y, w, h)};
-}
-Op unclip() {
-  return {Op::Unclip, 0, Rect()};
-}
-// A quarter-size pass, composited additively: its filtering reaches past its draws.
-Op reduce(float x, float y, float w, float h) {
-  return {Op::Reduce, 0, Rect(x, y, w, h)};
-}
-Op unreduce() {
-  return {Op::Unreduce, 0, Rect()};
-}
 
 constexpr float kW = 320.f, kH = 480.f;  // the fixture's window
 
@@ -57,42 +34,11 @@ class Reshapes : public OffscreenTest, public ::testing::WithParamInterface<Resh
  protected:
   void SetUp() override {
     OffscreenTest::SetUp();
-    // 0 and 6 opaque, covering the window; the others see-through, so the
-    // order of draws shows.
-    const Color4B colours[] = {{30, 60, 90, 255},  {150, 20, 20, 180}, {20, 140, 20, 180},
-                               {20, 20, 150, 180}, {120, 120, 0, 160}, {90, 40, 10, 255},
-                               {70, 70, 70, 255}};
-    for (const Color4B& c : colours) {
-      pictures_.push_back(engine::Texture::createWithImage(solidImage(8, 8, c), "p"));
-    }
+    pictures_ = opPictures();
   }
 
   void play(engine::RenderContext& ctx, const std::vector<Op>& ops) {
-    ctx.beginFrame(engine::Size(kWidth, kHeight));
-    for (const Op& op : ops) {
-      switch (op.kind) {
-        case Op::Draw: {
-          engine::Vertex q[4];
-          engine::makeQuad(q, engine::AffineTransform(), op.rect, 0.f, 0.f, 1.f, 1.f,
-                           {255, 255, 255, 255});
-          ctx.drawQuad(pictures_[static_cast<std::size_t>(op.picture)], q, op.blend);
-          break;
-        }
-        case Op::Clip:
-          ctx.pushScissor(op.rect);
-          break;
-        case Op::Unclip:
-          ctx.popScissor();
-          break;
-        case Op::Reduce:
-          ctx.beginReducedPass(op.rect, 4, 1.f);
-          break;
-        case Op::Unreduce:
-          ctx.endReducedPass(BlendMode::Additive);
-          break;
-      }
-    }
-    ctx.endFrame();
+    playOps(ctx, engine::Size(kWidth, kHeight), pictures_, ops);
   }
 
   std::vector<engine::Texture*> pictures_;  // autoreleased, alive until the fixture ends
