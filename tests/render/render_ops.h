@@ -72,8 +72,8 @@ inline void playOps(engine::RenderContext& ctx, const engine::Size& window,
       case Op::Dots: {
         std::vector<engine::Vertex> q(4 * 40);
         for (int i = 0; i < 40; ++i) {
-          const engine::Rect r(op.rect.minX() + 9.37f * static_cast<float>(i), op.rect.minY(),
-                               6.7f, 6.7f);
+          const engine::Rect r(op.rect.minX() + 9.37f * static_cast<float>(i), op.rect.minY(), 6.7f,
+                               6.7f);
           engine::makeQuad(&q[4 * static_cast<std::size_t>(i)], engine::AffineTransform(), r, 0.f,
                            0.f, 1.f, 1.f, {200, 200, 200, 200});
         }
