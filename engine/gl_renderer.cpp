@@ -884,9 +884,15 @@ void GLRenderer::presentOffscreen(int framebufferWidth, int framebufferHeight) {
 }
 
 // Quads in framebuffer pixels, with whatever texture is bound, blending off.
+// The layout is set here: a present comes after whatever drew last, which may
+// be another renderer with its own buffer, or other code of the program.
 void GLRenderer::drawScreenQuads(const std::vector<Vertex>& quads) {
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glEnableVertexAttribArray(kPositionAttrib);
+  glEnableVertexAttribArray(kTexCoordAttrib);
+  glEnableVertexAttribArray(kColourAttrib);
+  bindQuadLayout();
   for (std::size_t done = 0; done < quads.size();) {
     const std::size_t n = std::min(quads.size() - done, std::size_t{4} * kMaxQuadsPerCall);
     uploadVertices(&quads[done], n * sizeof(Vertex));
@@ -1020,15 +1026,6 @@ bool GLRenderer::presentOffscreenChanges(int framebufferWidth, int framebufferHe
     frame[i].u = us[i];
     frame[i].v = vs[i];
   }
-  // The quads' layout in our buffer: another renderer may have drawn since.
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
-  glVertexAttribPointer(kTexCoordAttrib, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
-  glVertexAttribPointer(kColourAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
   glBindTexture(GL_TEXTURE_2D, frameTexture_);
   drawScreenQuads(frame);
   glDisable(GL_SCISSOR_TEST);
