@@ -1472,18 +1472,21 @@ bool GLRenderer::readScreen(int framebufferWidth, int framebufferHeight, Image& 
 
 bool GLRenderer::readPixels(unsigned framebuffer, int w, int h, Image& out) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  std::vector<unsigned char> bottomUp(static_cast<std::size_t>(w) * h * 4);
+  // Read straight into the image and turn its rows round in place: a frame of
+  // a big screen is tens of megabytes, so no second copy of it.
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   if (glGetError() != GL_NO_ERROR) return false;
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h / 2; ++y) {
+    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * row));
+  }
   out.width = w;
   out.height = h;
-  out.rgba.resize(bottomUp.size());
-  const std::size_t row = static_cast<std::size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) {
-    std::copy_n(bottomUp.data() + static_cast<std::size_t>(h - 1 - y) * row, row,
-                out.rgba.data() + static_cast<std::size_t>(y) * row);
-  }
+  out.rgba = std::move(pixels);
   // The frame holds premultiplied colour; a PNG wants it straight.
   for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
     const unsigned a = out.rgba[i + 3];
