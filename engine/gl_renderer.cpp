@@ -480,18 +480,17 @@ bool GLRenderer::keepUnderlay() {
   if (r.w <= 0 || r.h <= 0) return false;
   clearNow();  // the region holds its clear when nothing covered it
   flush();
-  if (!underlayTexture_ || underlayTextureW_ != frameW_ || underlayTextureH_ != frameH_) {
+  if (!underlayTexture_ || underlayTextureW_ != r.w || underlayTextureH_ != r.h) {
     if (!underlayTexture_) glGenTextures(1, &underlayTexture_);
     glBindTexture(GL_TEXTURE_2D, underlayTexture_);
     // Shown texel for pixel: nearest sampling gives back the very bytes.
     setTextureParameters(GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, frameW_, frameH_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    underlayTextureW_ = frameW_;
-    underlayTextureH_ = frameH_;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, r.w, r.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    underlayTextureW_ = r.w;
+    underlayTextureH_ = r.h;
   }
   glBindTexture(GL_TEXTURE_2D, underlayTexture_);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.x, r.y, r.w, r.h);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, r.x, r.y, r.w, r.h);
   if (glGetError() != GL_NO_ERROR) {
     forgetUnderlay();
     return false;
@@ -521,10 +520,11 @@ bool GLRenderer::drawUnderlay() {
   if (!holds(u.x, u.y, u.w, u.h, r.x, r.y, r.w, r.h)) return false;
   flush();
   clearPending_ = false;  // every pixel of the region is written
-  // The whole frame's quad, clipped to the region.
-  const float w = static_cast<float>(frameW_) / scaleX_, h = static_cast<float>(frameH_) / scaleY_;
+  // The kept rectangle's quad, texel on pixel, clipped to the region.
+  const float x0 = static_cast<float>(u.x) / scaleX_, x1 = static_cast<float>(u.x + u.w) / scaleX_;
+  const float y0 = static_cast<float>(u.y) / scaleY_, y1 = static_cast<float>(u.y + u.h) / scaleY_;
   Vertex quad[4];
-  const float xs[4] = {0.f, w, w, 0.f}, ys[4] = {0.f, 0.f, h, h};
+  const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
   const float us[4] = {0.f, 1.f, 1.f, 0.f}, vs[4] = {0.f, 0.f, 1.f, 1.f};
   for (int i = 0; i < 4; ++i) {
     quad[i].x = xs[i];
