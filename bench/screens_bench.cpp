@@ -92,6 +92,7 @@ struct Stats {
   std::vector<double> redrawn;
   std::vector<int> regions;
   std::vector<double> touchMs;  // the board: each frame of a correct touch
+  std::vector<int> sinceTouch;  // the board: each frame's place after its touch
 };
 
 // --- where a frame's time goes (--passes) ---
@@ -105,7 +106,9 @@ struct PassFrame {
   double ms[kPasses] = {};
   double pixels[kPasses] = {};
   int calls[kPasses] = {};
-  double total = 0;  // the frame, fenced
+  double total = 0;                        // the frame, fenced
+  int sinceTouch = -1;                     // its place among the frames after a correct touch
+  std::vector<GLRenderer::CallCost> each;  // call by call
 };
 
 Pass passOf(const GLRenderer::CallCost& c) {
@@ -123,6 +126,7 @@ Pass passOf(const GLRenderer::CallCost& c) {
 PassFrame passFrame(const GLRenderer& renderer, double total) {
   PassFrame f;
   f.total = total;
+  f.each = renderer.lastFrameCalls();
   for (const GLRenderer::CallCost& c : renderer.lastFrameCalls()) {
     const Pass p = passOf(c);
     f.ms[p] += c.ms;
@@ -162,6 +166,11 @@ void printPasses(const std::vector<PassFrame>& frames) {
   double worstSum = 0;
   for (double v : worst->ms) worstSum += v;
   std::printf("%-26s %10.2f %12s %6s | %10.2f\n", "sum of the passes", sumMedian, "", "", worstSum);
+  std::printf("the worst frame (frame %d after its touch), call by call:\n", worst->sinceTouch);
+  for (const GLRenderer::CallCost& c : worst->each) {
+    std::printf("  %-26s %8.2f ms %10.0f px %5d quads  /%d x%.0f %s\n", kPassNames[passOf(c)], c.ms,
+                c.pixels, c.quads, c.divisor, c.gain, c.texture ? c.texture->key().c_str() : "");
+  }
   std::fflush(stdout);
 }
 
@@ -188,6 +197,16 @@ void printRow(const char* name, const Stats& s) {
     std::printf("%-26s the frames of a correct touch: median %.2f ms (%.2f-%.2f)\n", "",
                 median(s.touchMs), *std::min_element(s.touchMs.begin(), s.touchMs.end()),
                 *std::max_element(s.touchMs.begin(), s.touchMs.end()));
+    // Frame by frame after a touch, where the meteor is a tight pile and later.
+    std::printf("%-26s after a touch, frame by frame (median ms):", "");
+    for (int k = 0; k < 15; ++k) {
+      std::vector<double> at;
+      for (std::size_t i = 0; i < s.ms.size() && i < s.sinceTouch.size(); ++i) {
+        if (s.sinceTouch[i] == k) at.push_back(s.ms[i]);
+      }
+      if (!at.empty()) std::printf(" %.1f", median(at));
+    }
+    std::printf("\n");
   }
   if (!s.redrawn.empty()) {
     const std::size_t worst = static_cast<std::size_t>(mm.second - s.ms.begin());
@@ -228,7 +247,10 @@ struct Screens {
       s.redrawn.push_back(area / (static_cast<double>(kWidth) * kHeight));
       s.regions.push_back(static_cast<int>(recorder->lastChangedRegions().size()));
     }
-    if (passes) passes->push_back(drawn ? passFrame(renderer, s.ms.back()) : PassFrame{});
+    if (passes) {
+      passes->push_back(drawn ? passFrame(renderer, s.ms.back()) : PassFrame{});
+      passes->back().sinceTouch = s.sinceTouch.empty() ? -1 : s.sinceTouch.back();
+    }
   }
   void frames(Stats& s, int n) {
     for (int i = 0; i < n; ++i) frame(s);
@@ -274,7 +296,10 @@ struct Screens {
       if (!face) return false;
       h.tapNode(face);
       if (s && guard < timed) {
-        frames(*s, 30);
+        for (int k = 0; k < 30; ++k) {
+          s->sinceTouch.push_back(k);
+          frame(*s);
+        }
         s->touchMs.push_back(s->ms[s->ms.size() - 30]);
       } else {
         skip(2.f / 60.f);
