@@ -8,9 +8,12 @@
 //
 //   screens_bench [--touches N] [--frames N] [--rounds N]
 //                 [--only screens|board|peer] [--passes] [--recorder]
+//                 [--subset-groups N]
 //
 // --recorder: the screens draw through the frame recorder, as the program
 // does (only what changed is redrawn; unchanged frames cost nothing).
+// --subset-groups N: a full-size particle subset drawn in N groups (0: the
+// general way; see GLRenderer::setSubsetGroups).
 // --passes: only the board with its bursts, every GL call fenced and timed,
 // then where a frame's time goes: per kind of pass, milliseconds and pixels
 // covered (the median frame and the worst one).
@@ -55,6 +58,7 @@ struct Config {
   bool passes = false;
   bool boardOnly = false;
   bool recorder = false;
+  int subsetGroups = -1;  // the renderer's own choice
 };
 
 double nowMs() {
@@ -166,10 +170,21 @@ void printPasses(const std::vector<PassFrame>& frames) {
   double worstSum = 0;
   for (double v : worst->ms) worstSum += v;
   std::printf("%-26s %10.2f %12s %6s | %10.2f\n", "sum of the passes", sumMedian, "", "", worstSum);
-  std::printf("the worst frame (frame %d after its touch), call by call:\n", worst->sinceTouch);
-  for (const GLRenderer::CallCost& c : worst->each) {
-    std::printf("  %-26s %8.2f ms %10.0f px %5d quads  /%d x%.0f %s\n", kPassNames[passOf(c)], c.ms,
-                c.pixels, c.quads, c.divisor, c.gain, c.texture ? c.texture->key().c_str() : "");
+  // The slowest frame of a touch itself (frame 0), and the worst of all.
+  const PassFrame* touch = nullptr;
+  for (const PassFrame& f : frames) {
+    if (f.sinceTouch == 0 && (!touch || f.total > touch->total)) touch = &f;
+  }
+  for (const PassFrame* f : {touch, &*worst}) {
+    if (!f) continue;
+    std::printf("%s (frame %d after its touch, %.2f ms), call by call:\n",
+                f == touch ? "the slowest frame of a touch" : "the worst frame", f->sinceTouch,
+                f->total);
+    for (const GLRenderer::CallCost& c : f->each) {
+      std::printf("  %-26s %8.2f ms %10.0f px %5d quads  /%d x%.0f %s\n", kPassNames[passOf(c)],
+                  c.ms, c.pixels, c.quads, c.divisor, c.gain,
+                  c.texture ? c.texture->key().c_str() : "");
+    }
   }
   std::fflush(stdout);
 }
@@ -677,6 +692,8 @@ bool parse(int argc, char** argv, Config& cfg) {
       if (!number(cfg.frames)) return false;
     } else if (a == "--rounds") {
       if (!number(cfg.rounds)) return false;
+    } else if (a == "--subset-groups" && i + 1 < argc) {
+      cfg.subsetGroups = std::max(0, std::atoi(argv[++i]));
     } else if (a == "--recorder") {
       cfg.recorder = true;
     } else if (a == "--passes") {
@@ -701,7 +718,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, cfg)) {
     std::fprintf(stderr,
                  "usage: screens_bench [--touches N] [--frames N] [--rounds N] "
-                 "[--only screens|board|peer] [--passes] [--recorder]\n");
+                 "[--only screens|board|peer] [--passes] [--recorder] [--subset-groups N]\n");
     return 2;
   }
   ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
@@ -724,7 +741,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "screens_bench: the renderer does not start\n");
       status = 1;
     } else {
-      std::printf("GL: %s, %dx%d\n", window->glRendererName().c_str(), kWidth, kHeight);
+      if (cfg.subsetGroups >= 0) renderer.setSubsetGroups(cfg.subsetGroups);
+      std::printf("GL: %s, %dx%d, a full-size subset in %d group(s)\n",
+                  window->glRendererName().c_str(), kWidth, kHeight, renderer.subsetGroups());
       if (cfg.screens) runScreens(cfg, *window, renderer);
       if (cfg.peer) runPeer(cfg, *window, renderer);
     }

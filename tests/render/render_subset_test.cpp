@@ -115,20 +115,25 @@ TEST_F(SpreadSubset, GivesTheFrameDrawnDirectlyByteForByte) {
     bool coreCut;
     int framePixelW, framePixelH;  // 0: the window's
     bool clipped;
+    float x, y;  // where the burst starts
   };
-  // Faint piles add up without reaching white; a larger frame puts the
-  // sprites on fractional pixels; a clip cuts the pile.
-  const Case cases[] = {{"rings round the cut core", 1.f, 1.f, 255, true, 0, 0, false},
-                        {"whole squares", 1.f, 1.f, 255, false, 0, 0, false},
-                        {"faint", 1.f, 1.f, 24, false, 0, 0, false},
-                        {"scaled unevenly", 1.3f, 0.8f, 255, true, 0, 0, false},
-                        {"in a larger frame", 1.f, 1.f, 60, false, 1152, 1536, false},
-                        {"clipped", 1.f, 1.f, 255, true, 0, 0, true}};
+  // Faint piles add up without reaching white; larger frames put the
+  // sprites on fractional pixels, and across pixel 512 and 1024 a float's
+  // step doubles; a clip cuts the pile.
+  const float x = kW * 0.31f, y = kH * 0.69f;
+  const Case cases[] = {
+      {"rings round the cut core", 1.f, 1.f, 255, true, 0, 0, false, x, y},
+      {"whole squares", 1.f, 1.f, 255, false, 0, 0, false, x, y},
+      {"faint", 1.f, 1.f, 24, false, 0, 0, false, x, y},
+      {"scaled unevenly", 1.3f, 0.8f, 255, true, 0, 0, false, x, y},
+      {"in a larger frame", 1.f, 1.f, 60, false, 1152, 1536, false, x, y},
+      {"across pixels 512 and 1024", 1.f, 1.f, 60, true, 1000, 1400, false, 393.f, 749.f},
+      {"clipped", 1.f, 1.f, 255, true, 0, 0, true, x, y}};
   const int groupCounts[] = {2, 5, GLRenderer::kDefaultSubsetGroups};
   for (const Case& k : cases) {
     renderer_->setFramePixelSize(k.framePixelW, k.framePixelH);
     Node* parent = Node::create();
-    parent->setPosition(kW * 0.31f, kH * 0.69f);
+    parent->setPosition(k.x, k.y);
     parent->setScaleX(k.scaleX);
     parent->setScaleY(k.scaleY);
     scene_->addChild(parent);
@@ -141,7 +146,7 @@ TEST_F(SpreadSubset, GivesTheFrameDrawnDirectlyByteForByte) {
     p->setCoreCut(k.coreCut);
     parent->addChild(p);
     // Through the pile's middle, off the tiles' edges.
-    const Rect clip(kW * 0.31f - 23.f, kH * 0.69f - 71.f, 61.f, 300.f);
+    const Rect clip(k.x - 23.f, k.y - 71.f, 61.f, 300.f);
     int spreadFrames = 0;
     for (int frame = 0; frame < 10; ++frame) {
       p->update(1.f / 60.f);
