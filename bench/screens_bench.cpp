@@ -96,6 +96,9 @@ struct Stats {
   std::vector<double> redrawn;
   std::vector<int> regions;
   std::vector<double> touchMs;  // the board: each frame of a correct touch
+  // The time until a frame was handed to GL (the game's own work, and
+  // waits for GL within the frame).
+  std::vector<double> handed, touchHanded;
   std::vector<int> sinceTouch;  // the board: each frame's place after its touch
 };
 
@@ -209,15 +212,25 @@ void printRow(const char* name, const Stats& s) {
   std::printf("%-26s %9.2f %19s %11s %13s %9.1f\n", name, median(s.ms), range, calls, quads,
               s.peak);
   if (!s.touchMs.empty()) {
-    std::printf("%-26s the frames of a correct touch: median %.2f ms (%.2f-%.2f)\n", "",
-                median(s.touchMs), *std::min_element(s.touchMs.begin(), s.touchMs.end()),
-                *std::max_element(s.touchMs.begin(), s.touchMs.end()));
+    std::printf(
+        "%-26s the frames of a correct touch: median %.2f ms (%.2f-%.2f), handed to GL after"
+        " %.2f\n",
+        "", median(s.touchMs), *std::min_element(s.touchMs.begin(), s.touchMs.end()),
+        *std::max_element(s.touchMs.begin(), s.touchMs.end()), median(s.touchHanded));
     // Frame by frame after a touch, where the meteor is a tight pile and later.
     std::printf("%-26s after a touch, frame by frame (median ms):", "");
     for (int k = 0; k < 15; ++k) {
       std::vector<double> at;
       for (std::size_t i = 0; i < s.ms.size() && i < s.sinceTouch.size(); ++i) {
         if (s.sinceTouch[i] == k) at.push_back(s.ms[i]);
+      }
+      if (!at.empty()) std::printf(" %.1f", median(at));
+    }
+    std::printf("\n%-26s of which until handed to GL:", "");
+    for (int k = 0; k < 15; ++k) {
+      std::vector<double> at;
+      for (std::size_t i = 0; i < s.handed.size() && i < s.sinceTouch.size(); ++i) {
+        if (s.sinceTouch[i] == k) at.push_back(s.handed[i]);
       }
       if (!at.empty()) std::printf(" %.1f", median(at));
     }
@@ -248,6 +261,7 @@ struct Screens {
   void frame(Stats& s) {
     const double t0 = nowMs();
     h.director().mainLoop(kDt);
+    s.handed.push_back(nowMs() - t0);
     window.finish();  // count the rasterising, not only the queueing
     s.ms.push_back(nowMs() - t0);
     // A frame the recorder found unchanged drew nothing.
@@ -316,6 +330,7 @@ struct Screens {
           frame(*s);
         }
         s->touchMs.push_back(s->ms[s->ms.size() - 30]);
+        s->touchHanded.push_back(s->handed[s->handed.size() - 30]);
       } else {
         skip(2.f / 60.f);
       }
