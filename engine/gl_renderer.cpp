@@ -488,18 +488,17 @@ bool GLRenderer::keepUnderlay() {
   if (r.w <= 0 || r.h <= 0) return false;
   clearNow();  // the region holds its clear when nothing covered it
   flush();
-  if (!underlayTexture_ || underlayTextureW_ != frameW_ || underlayTextureH_ != frameH_) {
+  if (!underlayTexture_ || underlayTextureW_ != r.w || underlayTextureH_ != r.h) {
     if (!underlayTexture_) glGenTextures(1, &underlayTexture_);
     glBindTexture(GL_TEXTURE_2D, underlayTexture_);
     // Shown texel for pixel: nearest sampling gives back the very bytes.
     setTextureParameters(GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, frameW_, frameH_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    underlayTextureW_ = frameW_;
-    underlayTextureH_ = frameH_;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, r.w, r.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    underlayTextureW_ = r.w;
+    underlayTextureH_ = r.h;
   }
   glBindTexture(GL_TEXTURE_2D, underlayTexture_);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.x, r.y, r.w, r.h);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, r.x, r.y, r.w, r.h);
   if (glGetError() != GL_NO_ERROR) {
     forgetUnderlay();
     return false;
@@ -529,10 +528,11 @@ bool GLRenderer::drawUnderlay() {
   if (!holds(u.x, u.y, u.w, u.h, r.x, r.y, r.w, r.h)) return false;
   flush();
   clearPending_ = false;  // every pixel of the region is written
-  // The whole frame's quad, clipped to the region.
-  const float w = static_cast<float>(frameW_) / scaleX_, h = static_cast<float>(frameH_) / scaleY_;
+  // The kept rectangle's quad, texel on pixel, clipped to the region.
+  const float x0 = static_cast<float>(u.x) / scaleX_, x1 = static_cast<float>(u.x + u.w) / scaleX_;
+  const float y0 = static_cast<float>(u.y) / scaleY_, y1 = static_cast<float>(u.y + u.h) / scaleY_;
   Vertex quad[4];
-  const float xs[4] = {0.f, w, w, 0.f}, ys[4] = {0.f, 0.f, h, h};
+  const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
   const float us[4] = {0.f, 1.f, 1.f, 0.f}, vs[4] = {0.f, 0.f, 1.f, 1.f};
   for (int i = 0; i < 4; ++i) {
     quad[i].x = xs[i];
@@ -898,9 +898,15 @@ void GLRenderer::presentOffscreen(int framebufferWidth, int framebufferHeight) {
 }
 
 // Quads in framebuffer pixels, with whatever texture is bound, blending off.
+// The layout is set here: a present comes after whatever drew last, which may
+// be another renderer with its own buffer, or other code of the program.
 void GLRenderer::drawScreenQuads(const std::vector<Vertex>& quads) {
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glEnableVertexAttribArray(kPositionAttrib);
+  glEnableVertexAttribArray(kTexCoordAttrib);
+  glEnableVertexAttribArray(kColourAttrib);
+  bindQuadLayout();
   for (std::size_t done = 0; done < quads.size();) {
     const std::size_t n = std::min(quads.size() - done, std::size_t{4} * kMaxQuadsPerCall);
     uploadVertices(&quads[done], n * sizeof(Vertex));
@@ -1034,15 +1040,6 @@ bool GLRenderer::presentOffscreenChanges(int framebufferWidth, int framebufferHe
     frame[i].u = us[i];
     frame[i].v = vs[i];
   }
-  // The quads' layout in our buffer: another renderer may have drawn since.
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
-  glVertexAttribPointer(kTexCoordAttrib, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
-  glVertexAttribPointer(kColourAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
   glBindTexture(GL_TEXTURE_2D, frameTexture_);
   drawScreenQuads(frame);
   glDisable(GL_SCISSOR_TEST);
@@ -1489,18 +1486,21 @@ bool GLRenderer::readScreen(int framebufferWidth, int framebufferHeight, Image& 
 
 bool GLRenderer::readPixels(unsigned framebuffer, int w, int h, Image& out) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  std::vector<unsigned char> bottomUp(static_cast<std::size_t>(w) * h * 4);
+  // Read straight into the image and turn its rows round in place: a frame of
+  // a big screen is tens of megabytes, so no second copy of it.
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   if (glGetError() != GL_NO_ERROR) return false;
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h / 2; ++y) {
+    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * row));
+  }
   out.width = w;
   out.height = h;
-  out.rgba.resize(bottomUp.size());
-  const std::size_t row = static_cast<std::size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) {
-    std::copy_n(bottomUp.data() + static_cast<std::size_t>(h - 1 - y) * row, row,
-                out.rgba.data() + static_cast<std::size_t>(y) * row);
-  }
+  out.rgba = std::move(pixels);
   // The frame holds premultiplied colour; a PNG wants it straight.
   for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
     const unsigned a = out.rgba[i + 3];

@@ -113,7 +113,7 @@ class GLRenderer : public RenderContext {
   // frame or inside a reduced pass.
   bool nextPartialRegion(const Rect& region);
   // The underlay: the pixels a partial frame's first draws gave its region,
-  // kept in a texture of the frame's size, so that later partial frames whose
+  // kept in a texture of the region's size, so that later partial frames whose
   // first draws are the same take them from there (one plain copy) instead of
   // drawing those draws again. The caller knows which draws are the same.
   // Keeps what the frame drew so far in its region (one region, no clip or
@@ -254,8 +254,9 @@ class GLRenderer : public RenderContext {
   // The pixel size of the full frame the current target holds (0: none).
   int keptW_ = 0, keptH_ = 0;
   bool holdsKeptFrame(int width, int height) const;
-  // The underlay's texture, the frame size it was kept for (0: none) and the
-  // frame pixels it holds.
+  // The underlay's texture (of the kept region's size, not the frame's: on a
+  // big screen a frame-sized one is tens of megabytes the driver fills), the
+  // frame size it was kept for (0: none) and the frame pixels it holds.
   unsigned underlayTexture_ = 0;
   int underlayTextureW_ = 0, underlayTextureH_ = 0;
   int underlayW_ = 0, underlayH_ = 0;
