@@ -53,12 +53,18 @@ double median(std::vector<double> v) {
 struct Way {
   const char* name;
   bool saving, cut, visible;
+  int groups;
 };
 const Way kWays[] = {
-    {"background alone", true, true, false},
-    {"every particle", false, false, true},
-    {"subset, whole squares", true, false, true},
-    {"subset, core cut out", true, true, true},
+    {"background alone", true, true, false, 0},
+    {"every particle", false, false, true, 0},
+    {"subset, whole squares", true, false, true, 0},
+    {"subset, core cut out", true, true, true, 0},
+    {"cut, by pixel places", true, true, true, 1},
+    {"cut, spread", true, true, true, GLRenderer::kDefaultSubsetGroups},
+    {"whole squares, spread", true, false, true, GLRenderer::kDefaultSubsetGroups},
+    {"cut, spread in 8", true, true, true, 8},
+    {"squares, spread in 8", true, false, true, 8},
 };
 constexpr int kWayCount = sizeof kWays / sizeof kWays[0];
 
@@ -68,9 +74,12 @@ int main(int argc, char** argv) {
   ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   setLogQuiet(true);
   int rounds = 15;
+  int only = -1;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
       rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--way") == 0 && i + 1 < argc) {
+      only = std::atoi(argv[++i]);
     } else {
       std::fprintf(stderr, "usage: meteor_bench [--rounds N]\n");
       return 2;
@@ -109,19 +118,21 @@ int main(int argc, char** argv) {
     scene->addChild(meteor, 10);
     director.runWithScene(scene);
     std::printf("GL: %s, %dx%d, %d rounds\n", window->glRendererName().c_str(), kW, kH, rounds);
-    std::printf("%5s %9s | %-22s %9s %10s %6s\n", "frame", "particles", "drawn", "ms median",
-                "pixels", "quads");
+    std::printf("%5s %9s | %-22s %9s %9s %10s %6s\n", "frame", "particles", "drawn", "ms median",
+                "handed", "pixels", "quads");
     double sums[kWayCount] = {};
     for (int frame = 0; frame < 12; ++frame) {
       director.mainLoop(1.f / 60.f);
       if (frame % 2 != 0) continue;
       std::vector<double> ms[kWayCount];
+      std::vector<double> handed[kWayCount];  // until the frame is handed to GL
       double pixels[kWayCount] = {};
       int quads[kWayCount] = {};
       auto setWay = [&](const Way& w) {
         meteor->setFillSaving(w.saving);
         meteor->setCoreCut(w.cut);
         meteor->setVisible(w.visible);
+        renderer->setSubsetGroups(w.groups);
       };
       // Pixels covered, from one fenced frame each.
       for (int w = 0; w < kWayCount; ++w) {
@@ -137,11 +148,14 @@ int main(int argc, char** argv) {
       for (int r = 0; r < rounds; ++r) {
         for (int k = 0; k < kWayCount; ++k) {
           const int w = (k + r) % kWayCount;  // each way goes first in turn
+          if (only >= 0 && w != only && w != 0) continue;
           setWay(kWays[w]);
           window->finish();
           const auto t0 = std::chrono::steady_clock::now();
           director.drawScene();
+          const auto tSubmit = std::chrono::steady_clock::now();
           window->finish();
+          handed[w].push_back(std::chrono::duration<double, std::milli>(tSubmit - t0).count());
           ms[w].push_back(
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                   .count());
@@ -151,9 +165,11 @@ int main(int argc, char** argv) {
       for (int w = 0; w < kWayCount; ++w) {
         const double m = median(ms[w]) - (w == 0 ? 0 : base);
         sums[w] += m;
-        std::printf("%5d %9d | %-22s %9.2f %10.0f %6d%s\n", frame, meteor->getParticleCount(),
-                    kWays[w].name, m, pixels[w] - (w == 0 ? 0 : pixels[0]),
-                    quads[w] - (w == 0 ? 0 : quads[0]), w == 0 ? "  (the whole frame)" : "");
+        if (ms[w].empty()) continue;
+        std::printf("%5d %9d | %-22s %9.2f %9.2f %10.0f %6d%s\n", frame, meteor->getParticleCount(),
+                    kWays[w].name, m, median(handed[w]) - (w == 0 ? 0 : median(handed[0])),
+                    pixels[w] - (w == 0 ? 0 : pixels[0]), quads[w] - (w == 0 ? 0 : quads[0]),
+                    w == 0 ? "  (the whole frame)" : "");
       }
     }
     std::printf("sum over the frames, ms: every particle %.1f, whole squares %.1f, cut %.1f\n",

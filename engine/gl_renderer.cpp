@@ -195,6 +195,8 @@ bool GLRenderer::createGLObjects() {
   samplerLocation_ = glGetUniformLocation(program_, "u_texture");
   gainLocation_ = glGetUniformLocation(program_, "u_gain");
   createLeanPrograms();
+  createSubsetProgram();
+  if (subsetGroups_ < 0) chooseSubsetSpreading();
 
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -241,6 +243,9 @@ void GLRenderer::forgetGLObjects() {
   forgetKeptFrame();
   reducedFramebuffer_ = reducedTexture_ = 0;
   reducedW_ = reducedH_ = 0;
+  subsetProgram_ = SubsetProgram();
+  spreadFramebuffer_ = spreadTexture_ = 0;
+  spreadW_ = spreadH_ = 0;
   inReducedPass_ = reducedIdle_ = false;
   for (Texture* t : resident_) {
     t->glName = 0;
@@ -263,6 +268,9 @@ void GLRenderer::deleteGLObjects() {
   if (underlayTexture_) glDeleteTextures(1, &underlayTexture_);
   if (reducedFramebuffer_) glDeleteFramebuffers(1, &reducedFramebuffer_);
   if (reducedTexture_) glDeleteTextures(1, &reducedTexture_);
+  if (subsetProgram_.id) glDeleteProgram(subsetProgram_.id);
+  if (spreadFramebuffer_) glDeleteFramebuffers(1, &spreadFramebuffer_);
+  if (spreadTexture_) glDeleteTextures(1, &spreadTexture_);
   for (Texture* t : resident_) {
     if (t->glName) glDeleteTextures(1, &t->glName);
   }
@@ -807,7 +815,13 @@ void GLRenderer::flush() {
   }
   // The picture may have changed (a glyph added to the atlas) since the
   // batch started.
-  if (makeResident(batchTexture_)) {
+  const bool resident = makeResident(batchTexture_);
+  // A brighter subset at full size: see gl_renderer_spread.cpp.
+  if (resident && inReducedPass_ && reducedDivisor_ == 1 && drawSubsetBatch()) {
+    vertices_.clear();
+    return;
+  }
+  if (resident) {
     glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
     useFilter(batchNearest_);
     if (batchNearest_) nearestQuads_ += static_cast<int>(vertices_.size() / 4);

@@ -47,6 +47,19 @@ class GLRenderer : public RenderContext {
   // centre, which one way covers and the other does not.
   void setPointSprites(bool on) { pointSprites_ = on; }
   bool hasPointSprites() const { return pointSprites_; }
+  // A brighter particle subset at full size (a gain pass of divisor 1),
+  // additive and upright, can be drawn from each pixel's place in its sprite
+  // (1 group: into the frame; 0: the general way, with interpolated texture
+  // coordinates) or spread: cut into up to that many groups, each drawn into
+  // its own part of an off-screen target, the parts then added over the
+  // frame. Spread or not, the frame is the same (see
+  // gl_renderer_spread.cpp); spread, a software rasteriser's threads share
+  // a pile that covers few of its tiles. The default: spread with a software
+  // rasteriser, the general way on a GPU.
+  void setSubsetGroups(int groups);
+  int subsetGroups() const { return subsetGroups_; }
+  static constexpr int kDefaultSubsetGroups = 16;
+  static constexpr int kMaxSubsetGroups = 64;
   // Straight colour the frame starts from (opaque black by default).
   void setClearColor(const Color4B& colour) { clear_ = colour; }
 
@@ -166,6 +179,16 @@ class GLRenderer : public RenderContext {
     uint8_t r = 255, g = 255, b = 255, a = 255;
   };
 
+  // A vertex of the subset program: its position (window units), its
+  // sprite's middle (frame pixels) and texture coordinates per frame pixel,
+  // its premultiplied colour.
+  struct SubsetVertex {
+    float x = 0.f, y = 0.f;
+    float cx = 0.f, cy = 0.f;
+    float su = 0.f, sv = 0.f;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+  };
+
   // For benchmarks: on, every clear, draw call and composite waits for GL and
   // is timed. Frames get slower, but each call's share of the time shows.
   struct CallCost {
@@ -268,6 +291,25 @@ class GLRenderer : public RenderContext {
   // the texels its region samples (none: the pass draws nothing).
   PixelRect reducedScissor_;
   bool reducedIdle_ = false;
+
+  // Subsets drawn by the subset program, perhaps spread (gl_renderer_spread.cpp).
+  struct SubsetProgram {
+    unsigned id = 0;
+    int projection = -1, sampler = -1, gain = -1, shift = -1;
+  };
+  bool createSubsetProgram();
+  void chooseSubsetSpreading();
+  bool buildSubsetVertices();
+  void bindSubsetLayout();
+  bool ensureSpreadTarget(int width, int height);
+  bool drawSubsetBatch();
+  SubsetProgram subsetProgram_;
+  int subsetGroups_ = -1;  // chosen when GL first starts
+  unsigned spreadFramebuffer_ = 0;
+  unsigned spreadTexture_ = 0;
+  int spreadW_ = 0, spreadH_ = 0;
+  std::vector<SubsetVertex> subsetVertices_;
+  std::vector<Vertex> spreadQuads_;
 
   int frameW_ = 0, frameH_ = 0;        // pixel size of the current / last frame
   int pixelW_ = 0, pixelH_ = 0;        // setFramePixelSize
