@@ -112,23 +112,25 @@ TEST_F(SpreadSubset, GivesTheFrameDrawnDirectlyByteForByte) {
     const char* name;
     float scaleX, scaleY;
     uint8_t opacity;
-    bool coreCut;
     int framePixelW, framePixelH;  // 0: the window's
     bool clipped;
     float x, y;  // where the burst starts
   };
-  // Faint piles add up without reaching white; larger frames put the
+  // Each place puts the sprites' corners elsewhere between pixels. Faint
+  // piles add up without reaching white; larger frames put the
   // sprites on fractional pixels, and across pixel 512 and 1024 a float's
   // step doubles; a clip cuts the pile.
   const float x = kW * 0.31f, y = kH * 0.69f;
   const Case cases[] = {
-      {"rings round the cut core", 1.f, 1.f, 255, true, 0, 0, false, x, y},
-      {"whole squares", 1.f, 1.f, 255, false, 0, 0, false, x, y},
-      {"faint", 1.f, 1.f, 24, false, 0, 0, false, x, y},
-      {"scaled unevenly", 1.3f, 0.8f, 255, true, 0, 0, false, x, y},
-      {"in a larger frame", 1.f, 1.f, 60, false, 1152, 1536, false, x, y},
-      {"across pixels 512 and 1024", 1.f, 1.f, 60, true, 1000, 1400, false, 393.f, 749.f},
-      {"clipped", 1.f, 1.f, 255, true, 0, 0, true, x, y}};
+      {"upright", 1.f, 1.f, 255, 0, 0, false, x, y},
+      {"upright, a quarter pixel over", 1.f, 1.f, 255, 0, 0, false, x + 0.25f, y + 0.5f},
+      {"upright, elsewhere", 1.f, 1.f, 255, 0, 0, false, 200.3f, 800.7f},
+      {"upright, further on", 1.f, 1.f, 255, 0, 0, false, 555.55f, 333.33f},
+      {"faint", 1.f, 1.f, 24, 0, 0, false, x, y},
+      {"scaled unevenly", 1.3f, 0.8f, 255, 0, 0, false, x, y},
+      {"in a larger frame", 1.f, 1.f, 60, 1152, 1536, false, x, y},
+      {"across pixels 512 and 1024", 1.f, 1.f, 60, 1000, 1400, false, 393.f, 749.f},
+      {"clipped", 1.f, 1.f, 255, 0, 0, true, x, y}};
   const int groupCounts[] = {2, 5, GLRenderer::kDefaultSubsetGroups};
   for (const Case& k : cases) {
     renderer_->setFramePixelSize(k.framePixelW, k.framePixelH);
@@ -143,7 +145,6 @@ TEST_F(SpreadSubset, GivesTheFrameDrawnDirectlyByteForByte) {
     p->setDuration(0.f);
     p->setGravity({kW * 0.37f * 8, 0.f});
     p->setOpacity(k.opacity);
-    p->setCoreCut(k.coreCut);
     parent->addChild(p);
     // Through the pile's middle, off the tiles' edges.
     const Rect clip(k.x - 23.f, k.y - 71.f, 61.f, 300.f);
