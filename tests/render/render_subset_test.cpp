@@ -114,7 +114,7 @@ TEST_F(SpreadSubset, GivesTheFrameDrawnDirectlyByteForByte) {
     uint8_t opacity;
     int framePixelW, framePixelH;  // 0: the window's
     bool clipped;
-    float x, y;  // where the burst starts
+    float x, y;           // where the burst starts
     int meteors, frames;  // one after another, each its own numbers
   };
   // Each place, and each meteor, puts the sprites' corners elsewhere between
@@ -172,8 +172,8 @@ TEST_F(SpreadSubset, GivesTheFrameDrawnDirectlyByteForByte) {
             worst = std::max<long>(worst, d);
           }
           EXPECT_EQ(differ, 0) << k.name << ", meteor " << m << " frame " << frame << " in "
-                               << groups << " groups: by at most " << worst
-                               << ", first at byte " << first;
+                               << groups << " groups: by at most " << worst << ", first at byte "
+                               << first;
           if (k.meteors > 1) break;
         }
       }
