@@ -291,6 +291,19 @@ void GLRenderer::reloadResources() {
   if (!ready_) logError("GLRenderer: reload after a lost context failed");
 }
 
+namespace {
+// Every pixel (all four bytes) the same as the first.
+bool oneColour(const Image& img) {
+  const std::size_t bytes = static_cast<std::size_t>(img.width) * img.height * 4;
+  if (bytes < 8 || img.rgba.size() < bytes) return false;
+  const unsigned char* p = img.rgba.data();
+  for (std::size_t i = 4; i < bytes; i += 4) {
+    if (p[i] != p[0] || p[i + 1] != p[1] || p[i + 2] != p[2] || p[i + 3] != p[3]) return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool GLRenderer::makeResident(Texture* texture) {
   // Already up to date here: nothing to read (its pixels may have been let go).
   if (texture->glName != 0 && texture->uploadedVersion == texture->version() &&
@@ -322,8 +335,13 @@ bool GLRenderer::makeResident(Texture* texture) {
   if (fresh || texture->uploadedVersion != texture->version()) {
     if (!fresh) glBindTexture(GL_TEXTURE_2D, texture->glName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 img.rgba.data());
+    if (shortcuts_ && oneColour(img)) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+      ++oneTexelUploads_;
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   img.rgba.data());
+    }
     texture->uploadedVersion = texture->version();
     // GL has its own copy now; a picture from a file reads it again if ever needed
     // (a lost context), so the two copies do not both stay for the whole run.

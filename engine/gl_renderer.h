@@ -33,8 +33,11 @@ class GLRenderer : public RenderContext {
   bool isBatching() const { return batching_; }
   // On (the default): pictures that hide what is under them are drawn without
   // blending, and each run of quads goes through the plainest shader that
-  // gives its pixels. Off: everything is blended through the one general
-  // shader. The frames are the same either way.
+  // gives its pixels, and a picture of one colour goes up to GL as a single
+  // texel (a plain backdrop of a screen's size is megabytes otherwise; every
+  // filtered sample of it is that colour). Off: everything is blended through
+  // the one general shader and uploaded whole. The frames are the same either
+  // way. Uploads keep the way they were made until the picture changes.
   void setFillShortcuts(bool on) { shortcuts_ = on; }
   bool hasFillShortcuts() const { return shortcuts_; }
   // On (the default): a call of many small squares each showing the whole
@@ -153,6 +156,8 @@ class GLRenderer : public RenderContext {
   int lastFrameLeftOutSprites() const { return lastLeftOut_; }
   // Quads drawn with nearest sampling, as they show their texels one to one.
   int lastFrameNearestQuads() const { return lastNearest_; }
+  // Pictures of one colour uploaded as a single texel, since the renderer began.
+  int oneTexelUploads() const { return oneTexelUploads_; }
 
   // The last drawn frame (the off-screen one, else the current framebuffer)
   // as straight RGBA, rows top to bottom. False when nothing can be read.
@@ -264,6 +269,7 @@ class GLRenderer : public RenderContext {
   bool inFrame_ = false;
   Color4B clear_{0, 0, 0, 255};
   int maxTextureSize_ = 2048;
+  int oneTexelUploads_ = 0;
 
   unsigned program_ = 0;
   int projectionLocation_ = -1;
