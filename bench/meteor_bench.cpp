@@ -1,11 +1,13 @@
 // The meteor of a correct touch while it is a tight pile (its first dozen
-// frames), drawn at 768 x 1024 over a full-screen background three ways in
-// the same run, in interleaved rounds: every particle, the brighter subset
-// as whole squares, and the subset with its proven-white core cut out. Prints
+// frames), drawn at 768 x 1024 over a full-screen background in the same run,
+// in interleaved rounds: every particle; the brighter subset drawn the
+// general way as whole squares, and with its proven-white core cut out; and
+// the subset spread between the rasteriser's threads (whole squares). Prints
 // per frame the median milliseconds of each (the frame less the background
-// alone), the pixels each covers, and the ratios.
+// alone), how long until it was handed to GL, the pixels each covers, and
+// the ratios.
 //
-//   meteor_bench [--rounds N]
+//   meteor_bench [--rounds N] [--way N]   (--way: time only that way)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -60,11 +62,7 @@ const Way kWays[] = {
     {"every particle", false, false, true, 0},
     {"subset, whole squares", true, false, true, 0},
     {"subset, core cut out", true, true, true, 0},
-    {"cut, by pixel places", true, true, true, 1},
-    {"cut, spread", true, true, true, GLRenderer::kDefaultSubsetGroups},
-    {"whole squares, spread", true, false, true, GLRenderer::kDefaultSubsetGroups},
-    {"cut, spread in 8", true, true, true, 8},
-    {"squares, spread in 8", true, false, true, 8},
+    {"subset, spread", true, true, true, GLRenderer::kDefaultSubsetGroups},
 };
 constexpr int kWayCount = sizeof kWays / sizeof kWays[0];
 
@@ -81,7 +79,7 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--way") == 0 && i + 1 < argc) {
       only = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: meteor_bench [--rounds N]\n");
+      std::fprintf(stderr, "usage: meteor_bench [--rounds N] [--way N]\n");
       return 2;
     }
   }
@@ -172,11 +170,13 @@ int main(int argc, char** argv) {
                     w == 0 ? "  (the whole frame)" : "");
       }
     }
-    std::printf("sum over the frames, ms: every particle %.1f, whole squares %.1f, cut %.1f\n",
-                sums[1], sums[2], sums[3]);
-    if (sums[3] > 0) {
-      std::printf("every particle / cut: %.2fx; whole squares / cut: %.2fx\n", sums[1] / sums[3],
-                  sums[2] / sums[3]);
+    std::printf(
+        "sum over the frames, ms: every particle %.1f, whole squares %.1f, cut %.1f, spread %.1f\n",
+        sums[1], sums[2], sums[3], sums[4]);
+    if (sums[4] > 0) {
+      std::printf(
+          "every particle / spread: %.2fx; whole squares / spread: %.2fx; cut / spread: %.2fx\n",
+          sums[1] / sums[4], sums[2] / sums[4], sums[3] / sums[4]);
     }
   }
   TextureCache::purge();

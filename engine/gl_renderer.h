@@ -140,6 +140,7 @@ class GLRenderer : public RenderContext {
   void drawQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend) override;
   bool beginReducedPass(const Rect& area, int divisor, float gain) override;
   void endReducedPass(BlendMode blend) override;
+  bool spreadsSubsets() const override { return subsetProgram_.id != 0 && subsetGroups_ >= 1; }
   void pushScissor(const Rect& windowRect) override;
   void popScissor() override;
   void endFrame() override;

@@ -32,6 +32,8 @@ constexpr GLuint kSpriteAttrib = 1;
 constexpr GLuint kColourAttrib = 2;
 // The software rasteriser's tile: parts start on tile edges.
 constexpr int kTile = 64;
+// Steps per pixel at which the rasteriser places corners.
+constexpr double kSubpixels = 256.0;
 // Tiles of work the groups together aim for.
 constexpr int kTargetTiles = 160;
 // The off-screen target holds at most this many frames' pixels.
@@ -194,8 +196,10 @@ bool GLRenderer::buildSubsetVertices() {
     const float cy = static_cast<float>(py[0] + (0.5 - v[0].v) / mvy);
     for (int k = 0; k < 4; ++k) {
       SubsetVertex& s = subsetVertices_[4 * static_cast<std::size_t>(q) + k];
-      s.x = v[k].x;
-      s.y = v[k].y;
+      // On the rasteriser's own grid already, so that no rounding of the
+      // viewport's offset can move a corner to the next step.
+      s.x = static_cast<float>(std::round(px[k] * kSubpixels) / kSubpixels / sx);
+      s.y = static_cast<float>(std::round(py[k] * kSubpixels) / kSubpixels / sy);
       s.cx = cx;
       s.cy = cy;
       s.su = static_cast<float>(mux);
