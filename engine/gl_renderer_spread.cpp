@@ -377,8 +377,14 @@ bool GLRenderer::drawSubsetBatch() {
   quads_ += groups;
   if (currentProgram_ == program_) glUniform1f(gainLocation_, reducedGain_);
   if (timing_) {
-    CallCost cost{CallCost::Kind::Composite, nullptr, BlendMode::Additive, groups, divisor, 1.f,
-                  static_cast<double>(bw) * bh * groups, 0};
+    CallCost cost{CallCost::Kind::Composite,
+                  nullptr,
+                  BlendMode::Additive,
+                  groups,
+                  divisor,
+                  1.f,
+                  static_cast<double>(bw) * bh * groups,
+                  0};
     cost.spread = true;
     timingEnd(tc, cost);
   }
