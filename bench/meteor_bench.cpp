@@ -1,5 +1,6 @@
-// The meteor of a correct touch while it is a tight pile (its first dozen
-// frames), drawn at 768 x 1024 over a full-screen background in the same run,
+// The meteor of a correct touch through its first 24 frames (a tight pile
+// for about a dozen, then spread out into a half-size target), drawn at
+// 768 x 1024 over a full-screen background in the same run,
 // in interleaved rounds: every particle; the brighter subset drawn the
 // general way as whole squares, and with its proven-white core cut out; and
 // the subset spread between the rasteriser's threads (whole squares). Prints
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
     std::printf("%5s %9s | %-22s %9s %9s %10s %6s\n", "frame", "particles", "drawn", "ms median",
                 "handed", "pixels", "quads");
     double sums[kWayCount] = {};
-    for (int frame = 0; frame < 12; ++frame) {
+    for (int frame = 0; frame < 24; ++frame) {
       director.mainLoop(1.f / 60.f);
       if (frame % 2 != 0) continue;
       std::vector<double> ms[kWayCount];
