@@ -1,9 +1,11 @@
-// The meteor of a correct touch while it is a tight pile (its first dozen
-// frames), drawn at 768 x 1024 over a full-screen background three ways in
-// the same run, in interleaved rounds: every particle, the brighter subset
-// as whole squares, and the subset with its proven-white core cut out. Prints
-// per frame the median milliseconds of each (the frame less the background
-// alone), the pixels each covers, and the ratios.
+// The meteor of a correct touch through its life, a tight pile (its first
+// dozen frames) and then spread, drawn at 768 x 1024 over a full-screen
+// background three ways in the same run, in interleaved rounds: every
+// particle, the brighter subset as whole squares, and the subset with its
+// proven-white core cut out. Prints per frame the median milliseconds of each
+// (the frame less the background alone), the pixels each covers (a reduced
+// target's in its own pixels), and the sums and ratios over the tight and the
+// spread frames.
 //
 //   meteor_bench [--rounds N]
 #include <algorithm>
@@ -111,10 +113,13 @@ int main(int argc, char** argv) {
     std::printf("GL: %s, %dx%d, %d rounds\n", window->glRendererName().c_str(), kW, kH, rounds);
     std::printf("%5s %9s | %-22s %9s %10s %6s\n", "frame", "particles", "drawn", "ms median",
                 "pixels", "quads");
-    double sums[kWayCount] = {};
-    for (int frame = 0; frame < 12; ++frame) {
+    // Per way: the tight frames' sums, then the spread ones'.
+    double sums[2][kWayCount] = {}, pixelSums[2][kWayCount] = {};
+    for (int frame = 0; frame < 40; ++frame) {
       director.mainLoop(1.f / 60.f);
+      if (meteor->getParticleCount() == 0) break;
       if (frame % 2 != 0) continue;
+      bool spread = false;  // the subset went into a reduced target
       std::vector<double> ms[kWayCount];
       double pixels[kWayCount] = {};
       int quads[kWayCount] = {};
@@ -131,7 +136,9 @@ int main(int argc, char** argv) {
         renderer->setCallTiming(false);
         quads[w] = renderer->lastFrameQuads();
         for (const GLRenderer::CallCost& c : renderer->lastFrameCalls()) {
-          if (c.kind == GLRenderer::CallCost::Kind::Draw) pixels[w] += c.pixels;
+          if (c.kind != GLRenderer::CallCost::Kind::Draw) continue;
+          pixels[w] += c.pixels;
+          spread = spread || (w == kWayCount - 1 && c.divisor > 1 && c.gain > 1.f);
         }
       }
       for (int r = 0; r < rounds; ++r) {
@@ -150,17 +157,26 @@ int main(int argc, char** argv) {
       const double base = median(ms[0]);
       for (int w = 0; w < kWayCount; ++w) {
         const double m = median(ms[w]) - (w == 0 ? 0 : base);
-        sums[w] += m;
-        std::printf("%5d %9d | %-22s %9.2f %10.0f %6d%s\n", frame, meteor->getParticleCount(),
-                    kWays[w].name, m, pixels[w] - (w == 0 ? 0 : pixels[0]),
-                    quads[w] - (w == 0 ? 0 : quads[0]), w == 0 ? "  (the whole frame)" : "");
+        const double px = pixels[w] - (w == 0 ? 0 : pixels[0]);
+        sums[spread][w] += m;
+        pixelSums[spread][w] += px;
+        std::printf(
+            "%5d %9d | %-22s %9.2f %10.0f %6d%s\n", frame, meteor->getParticleCount(),
+            kWays[w].name, m, px, quads[w] - (w == 0 ? 0 : quads[0]),
+            w == 0 ? (spread ? "  (the whole frame; spread)" : "  (the whole frame; tight)") : "");
       }
     }
-    std::printf("sum over the frames, ms: every particle %.1f, whole squares %.1f, cut %.1f\n",
-                sums[1], sums[2], sums[3]);
-    if (sums[3] > 0) {
-      std::printf("every particle / cut: %.2fx; whole squares / cut: %.2fx\n", sums[1] / sums[3],
-                  sums[2] / sums[3]);
+    for (int k = 0; k < 2; ++k) {
+      const double* t = sums[k];
+      const double* px = pixelSums[k];
+      std::printf(
+          "%s frames, sums: every particle %.1f ms %.2f M px, whole squares %.1f ms %.2f M px, "
+          "cut %.1f ms %.2f M px\n",
+          k ? "spread" : "tight", t[1], px[1] / 1e6, t[2], px[2] / 1e6, t[3], px[3] / 1e6);
+      if (t[3] > 0) {
+        std::printf("  every particle / cut: %.2fx; whole squares / cut: %.2fx\n", t[1] / t[3],
+                    t[2] / t[3]);
+      }
     }
   }
   TextureCache::purge();
