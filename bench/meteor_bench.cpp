@@ -1,13 +1,13 @@
-// The meteor of a correct touch through its life, a tight pile (its first
-// dozen frames) and then spread, drawn at 768 x 1024 over a full-screen
-// background three ways in the same run, in interleaved rounds: every
-// particle, the brighter subset as whole squares, and the subset with its
-// proven-white core cut out. Prints per frame the median milliseconds of each
-// (the frame less the background alone), the pixels each covers (a reduced
-// target's in its own pixels), and the sums and ratios over the tight and the
-// spread frames.
+// The meteor of a correct touch while it is a tight pile (its first dozen
+// frames), drawn at 768 x 1024 over a full-screen background three ways in
+// the same run, in interleaved rounds: every particle, the brighter subset
+// as whole squares, and the subset with its proven-white core cut out. Prints
+// per frame the median milliseconds of each (the frame less the background
+// alone), the pixels each covers, and the ratios. --spread: its later frames
+// instead, once the pile has spread (drawn into a half-size target; the
+// pixels there are the target's).
 //
-//   meteor_bench [--rounds N]
+//   meteor_bench [--rounds N] [--way N] [--spread]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,12 +55,18 @@ double median(std::vector<double> v) {
 struct Way {
   const char* name;
   bool saving, cut, visible;
+  int groups;
 };
 const Way kWays[] = {
-    {"background alone", true, true, false},
-    {"every particle", false, false, true},
-    {"subset, whole squares", true, false, true},
-    {"subset, core cut out", true, true, true},
+    {"background alone", true, true, false, 0},
+    {"every particle", false, false, true, 0},
+    {"subset, whole squares", true, false, true, 0},
+    {"subset, core cut out", true, true, true, 0},
+    {"cut, by pixel places", true, true, true, 1},
+    {"cut, spread", true, true, true, GLRenderer::kDefaultSubsetGroups},
+    {"whole squares, spread", true, false, true, GLRenderer::kDefaultSubsetGroups},
+    {"cut, spread in 8", true, true, true, 8},
+    {"squares, spread in 8", true, false, true, 8},
 };
 constexpr int kWayCount = sizeof kWays / sizeof kWays[0];
 
@@ -70,11 +76,17 @@ int main(int argc, char** argv) {
   ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   setLogQuiet(true);
   int rounds = 15;
+  int only = -1;
+  bool spread = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
       rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--way") == 0 && i + 1 < argc) {
+      only = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--spread") == 0) {
+      spread = true;
     } else {
-      std::fprintf(stderr, "usage: meteor_bench [--rounds N]\n");
+      std::fprintf(stderr, "usage: meteor_bench [--rounds N] [--way N] [--spread]\n");
       return 2;
     }
   }
@@ -111,22 +123,22 @@ int main(int argc, char** argv) {
     scene->addChild(meteor, 10);
     director.runWithScene(scene);
     std::printf("GL: %s, %dx%d, %d rounds\n", window->glRendererName().c_str(), kW, kH, rounds);
-    std::printf("%5s %9s | %-22s %9s %10s %6s\n", "frame", "particles", "drawn", "ms median",
-                "pixels", "quads");
-    // Per way: the tight frames' sums, then the spread ones'.
-    double sums[2][kWayCount] = {}, pixelSums[2][kWayCount] = {};
+    std::printf("%5s %9s | %-22s %9s %9s %10s %6s\n", "frame", "particles", "drawn", "ms median",
+                "handed", "pixels", "quads");
+    double sums[kWayCount] = {};
     for (int frame = 0; frame < 40; ++frame) {
       director.mainLoop(1.f / 60.f);
-      if (meteor->getParticleCount() == 0) break;
-      if (frame % 2 != 0) continue;
-      bool spread = false;  // the subset went into a reduced target
+      if (meteor->getParticleCount() == 0 || (!spread && frame >= 12)) break;
+      if (frame % 2 != 0 || (spread && frame < 12)) continue;
       std::vector<double> ms[kWayCount];
+      std::vector<double> handed[kWayCount];  // until the frame is handed to GL
       double pixels[kWayCount] = {};
       int quads[kWayCount] = {};
       auto setWay = [&](const Way& w) {
         meteor->setFillSaving(w.saving);
         meteor->setCoreCut(w.cut);
         meteor->setVisible(w.visible);
+        renderer->setSubsetGroups(w.groups);
       };
       // Pixels covered, from one fenced frame each.
       for (int w = 0; w < kWayCount; ++w) {
@@ -136,19 +148,20 @@ int main(int argc, char** argv) {
         renderer->setCallTiming(false);
         quads[w] = renderer->lastFrameQuads();
         for (const GLRenderer::CallCost& c : renderer->lastFrameCalls()) {
-          if (c.kind != GLRenderer::CallCost::Kind::Draw) continue;
-          pixels[w] += c.pixels;
-          spread = spread || (w == kWayCount - 1 && c.divisor > 1 && c.gain > 1.f);
+          if (c.kind == GLRenderer::CallCost::Kind::Draw) pixels[w] += c.pixels;
         }
       }
       for (int r = 0; r < rounds; ++r) {
         for (int k = 0; k < kWayCount; ++k) {
           const int w = (k + r) % kWayCount;  // each way goes first in turn
+          if (only >= 0 && w != only && w != 0) continue;
           setWay(kWays[w]);
           window->finish();
           const auto t0 = std::chrono::steady_clock::now();
           director.drawScene();
+          const auto tSubmit = std::chrono::steady_clock::now();
           window->finish();
+          handed[w].push_back(std::chrono::duration<double, std::milli>(tSubmit - t0).count());
           ms[w].push_back(
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                   .count());
@@ -157,26 +170,19 @@ int main(int argc, char** argv) {
       const double base = median(ms[0]);
       for (int w = 0; w < kWayCount; ++w) {
         const double m = median(ms[w]) - (w == 0 ? 0 : base);
-        const double px = pixels[w] - (w == 0 ? 0 : pixels[0]);
-        sums[spread][w] += m;
-        pixelSums[spread][w] += px;
-        std::printf(
-            "%5d %9d | %-22s %9.2f %10.0f %6d%s\n", frame, meteor->getParticleCount(),
-            kWays[w].name, m, px, quads[w] - (w == 0 ? 0 : quads[0]),
-            w == 0 ? (spread ? "  (the whole frame; spread)" : "  (the whole frame; tight)") : "");
+        sums[w] += m;
+        if (ms[w].empty()) continue;
+        std::printf("%5d %9d | %-22s %9.2f %9.2f %10.0f %6d%s\n", frame, meteor->getParticleCount(),
+                    kWays[w].name, m, median(handed[w]) - (w == 0 ? 0 : median(handed[0])),
+                    pixels[w] - (w == 0 ? 0 : pixels[0]), quads[w] - (w == 0 ? 0 : quads[0]),
+                    w == 0 ? "  (the whole frame)" : "");
       }
     }
-    for (int k = 0; k < 2; ++k) {
-      const double* t = sums[k];
-      const double* px = pixelSums[k];
-      std::printf(
-          "%s frames, sums: every particle %.1f ms %.2f M px, whole squares %.1f ms %.2f M px, "
-          "cut %.1f ms %.2f M px\n",
-          k ? "spread" : "tight", t[1], px[1] / 1e6, t[2], px[2] / 1e6, t[3], px[3] / 1e6);
-      if (t[3] > 0) {
-        std::printf("  every particle / cut: %.2fx; whole squares / cut: %.2fx\n", t[1] / t[3],
-                    t[2] / t[3]);
-      }
+    std::printf("sum over the frames, ms: every particle %.1f, whole squares %.1f, cut %.1f\n",
+                sums[1], sums[2], sums[3]);
+    if (sums[3] > 0) {
+      std::printf("every particle / cut: %.2fx; whole squares / cut: %.2fx\n", sums[1] / sums[3],
+                  sums[2] / sums[3]);
     }
   }
   TextureCache::purge();

@@ -8,9 +8,12 @@
 //
 //   screens_bench [--touches N] [--frames N] [--rounds N]
 //                 [--only screens|board|peer] [--passes] [--recorder]
+//                 [--subset-groups N]
 //
 // --recorder: the screens draw through the frame recorder, as the program
 // does (only what changed is redrawn; unchanged frames cost nothing).
+// --subset-groups N: a full-size particle subset drawn in N groups (0: the
+// general way; see GLRenderer::setSubsetGroups).
 // --passes: only the board with its bursts, every GL call fenced and timed,
 // then where a frame's time goes: per kind of pass, milliseconds and pixels
 // covered (the median frame and the worst one).
@@ -55,6 +58,7 @@ struct Config {
   bool passes = false;
   bool boardOnly = false;
   bool recorder = false;
+  int subsetGroups = -1;  // the renderer's own choice
 };
 
 double nowMs() {
@@ -92,6 +96,10 @@ struct Stats {
   std::vector<double> redrawn;
   std::vector<int> regions;
   std::vector<double> touchMs;  // the board: each frame of a correct touch
+  // The time until a frame was handed to GL (the game's own work, and
+  // waits for GL within the frame).
+  std::vector<double> handed, touchHanded;
+  std::vector<int> sinceTouch;  // the board: each frame's place after its touch
 };
 
 // --- where a frame's time goes (--passes) ---
@@ -105,7 +113,9 @@ struct PassFrame {
   double ms[kPasses] = {};
   double pixels[kPasses] = {};
   int calls[kPasses] = {};
-  double total = 0;  // the frame, fenced
+  double total = 0;                        // the frame, fenced
+  int sinceTouch = -1;                     // its place among the frames after a correct touch
+  std::vector<GLRenderer::CallCost> each;  // call by call
 };
 
 Pass passOf(const GLRenderer::CallCost& c) {
@@ -123,6 +133,7 @@ Pass passOf(const GLRenderer::CallCost& c) {
 PassFrame passFrame(const GLRenderer& renderer, double total) {
   PassFrame f;
   f.total = total;
+  f.each = renderer.lastFrameCalls();
   for (const GLRenderer::CallCost& c : renderer.lastFrameCalls()) {
     const Pass p = passOf(c);
     f.ms[p] += c.ms;
@@ -162,6 +173,22 @@ void printPasses(const std::vector<PassFrame>& frames) {
   double worstSum = 0;
   for (double v : worst->ms) worstSum += v;
   std::printf("%-26s %10.2f %12s %6s | %10.2f\n", "sum of the passes", sumMedian, "", "", worstSum);
+  // The slowest frame of a touch itself (frame 0), and the worst of all.
+  const PassFrame* touch = nullptr;
+  for (const PassFrame& f : frames) {
+    if (f.sinceTouch == 0 && (!touch || f.total > touch->total)) touch = &f;
+  }
+  for (const PassFrame* f : {touch, &*worst}) {
+    if (!f) continue;
+    std::printf("%s (frame %d after its touch, %.2f ms), call by call:\n",
+                f == touch ? "the slowest frame of a touch" : "the worst frame", f->sinceTouch,
+                f->total);
+    for (const GLRenderer::CallCost& c : f->each) {
+      std::printf("  %-26s %8.2f ms %10.0f px %5d quads  /%d x%.0f %s\n", kPassNames[passOf(c)],
+                  c.ms, c.pixels, c.quads, c.divisor, c.gain,
+                  c.texture ? c.texture->key().c_str() : "");
+    }
+  }
   std::fflush(stdout);
 }
 
@@ -185,9 +212,29 @@ void printRow(const char* name, const Stats& s) {
   std::printf("%-26s %9.2f %19s %11s %13s %9.1f\n", name, median(s.ms), range, calls, quads,
               s.peak);
   if (!s.touchMs.empty()) {
-    std::printf("%-26s the frames of a correct touch: median %.2f ms (%.2f-%.2f)\n", "",
-                median(s.touchMs), *std::min_element(s.touchMs.begin(), s.touchMs.end()),
-                *std::max_element(s.touchMs.begin(), s.touchMs.end()));
+    std::printf(
+        "%-26s the frames of a correct touch: median %.2f ms (%.2f-%.2f), handed to GL after"
+        " %.2f\n",
+        "", median(s.touchMs), *std::min_element(s.touchMs.begin(), s.touchMs.end()),
+        *std::max_element(s.touchMs.begin(), s.touchMs.end()), median(s.touchHanded));
+    // Frame by frame after a touch, where the meteor is a tight pile and later.
+    std::printf("%-26s after a touch, frame by frame (median ms):", "");
+    for (int k = 0; k < 15; ++k) {
+      std::vector<double> at;
+      for (std::size_t i = 0; i < s.ms.size() && i < s.sinceTouch.size(); ++i) {
+        if (s.sinceTouch[i] == k) at.push_back(s.ms[i]);
+      }
+      if (!at.empty()) std::printf(" %.1f", median(at));
+    }
+    std::printf("\n%-26s of which until handed to GL:", "");
+    for (int k = 0; k < 15; ++k) {
+      std::vector<double> at;
+      for (std::size_t i = 0; i < s.handed.size() && i < s.sinceTouch.size(); ++i) {
+        if (s.sinceTouch[i] == k) at.push_back(s.handed[i]);
+      }
+      if (!at.empty()) std::printf(" %.1f", median(at));
+    }
+    std::printf("\n");
   }
   if (!s.redrawn.empty()) {
     const std::size_t worst = static_cast<std::size_t>(mm.second - s.ms.begin());
@@ -214,6 +261,7 @@ struct Screens {
   void frame(Stats& s) {
     const double t0 = nowMs();
     h.director().mainLoop(kDt);
+    s.handed.push_back(nowMs() - t0);
     window.finish();  // count the rasterising, not only the queueing
     s.ms.push_back(nowMs() - t0);
     // A frame the recorder found unchanged drew nothing.
@@ -228,7 +276,10 @@ struct Screens {
       s.redrawn.push_back(area / (static_cast<double>(kWidth) * kHeight));
       s.regions.push_back(static_cast<int>(recorder->lastChangedRegions().size()));
     }
-    if (passes) passes->push_back(drawn ? passFrame(renderer, s.ms.back()) : PassFrame{});
+    if (passes) {
+      passes->push_back(drawn ? passFrame(renderer, s.ms.back()) : PassFrame{});
+      passes->back().sinceTouch = s.sinceTouch.empty() ? -1 : s.sinceTouch.back();
+    }
   }
   void frames(Stats& s, int n) {
     for (int i = 0; i < n; ++i) frame(s);
@@ -274,8 +325,12 @@ struct Screens {
       if (!face) return false;
       h.tapNode(face);
       if (s && guard < timed) {
-        frames(*s, 30);
+        for (int k = 0; k < 30; ++k) {
+          s->sinceTouch.push_back(k);
+          frame(*s);
+        }
         s->touchMs.push_back(s->ms[s->ms.size() - 30]);
+        s->touchHanded.push_back(s->handed[s->handed.size() - 30]);
       } else {
         skip(2.f / 60.f);
       }
@@ -652,6 +707,8 @@ bool parse(int argc, char** argv, Config& cfg) {
       if (!number(cfg.frames)) return false;
     } else if (a == "--rounds") {
       if (!number(cfg.rounds)) return false;
+    } else if (a == "--subset-groups" && i + 1 < argc) {
+      cfg.subsetGroups = std::max(0, std::atoi(argv[++i]));
     } else if (a == "--recorder") {
       cfg.recorder = true;
     } else if (a == "--passes") {
@@ -676,7 +733,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, cfg)) {
     std::fprintf(stderr,
                  "usage: screens_bench [--touches N] [--frames N] [--rounds N] "
-                 "[--only screens|board|peer] [--passes] [--recorder]\n");
+                 "[--only screens|board|peer] [--passes] [--recorder] [--subset-groups N]\n");
     return 2;
   }
   ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
@@ -699,7 +756,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "screens_bench: the renderer does not start\n");
       status = 1;
     } else {
-      std::printf("GL: %s, %dx%d\n", window->glRendererName().c_str(), kWidth, kHeight);
+      if (cfg.subsetGroups >= 0) renderer.setSubsetGroups(cfg.subsetGroups);
+      std::printf("GL: %s, %dx%d, a full-size subset in %d group(s)\n",
+                  window->glRendererName().c_str(), kWidth, kHeight, renderer.subsetGroups());
       if (cfg.screens) runScreens(cfg, *window, renderer);
       if (cfg.peer) runPeer(cfg, *window, renderer);
     }

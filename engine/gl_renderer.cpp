@@ -195,6 +195,8 @@ bool GLRenderer::createGLObjects() {
   samplerLocation_ = glGetUniformLocation(program_, "u_texture");
   gainLocation_ = glGetUniformLocation(program_, "u_gain");
   createLeanPrograms();
+  createSubsetProgram();
+  if (subsetGroups_ < 0) chooseSubsetSpreading();
 
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -241,6 +243,9 @@ void GLRenderer::forgetGLObjects() {
   forgetKeptFrame();
   reducedFramebuffer_ = reducedTexture_ = 0;
   reducedW_ = reducedH_ = 0;
+  subsetProgram_ = SubsetProgram();
+  spreadFramebuffer_ = spreadTexture_ = 0;
+  spreadW_ = spreadH_ = 0;
   inReducedPass_ = reducedIdle_ = false;
   for (Texture* t : resident_) {
     t->glName = 0;
@@ -263,6 +268,9 @@ void GLRenderer::deleteGLObjects() {
   if (underlayTexture_) glDeleteTextures(1, &underlayTexture_);
   if (reducedFramebuffer_) glDeleteFramebuffers(1, &reducedFramebuffer_);
   if (reducedTexture_) glDeleteTextures(1, &reducedTexture_);
+  if (subsetProgram_.id) glDeleteProgram(subsetProgram_.id);
+  if (spreadFramebuffer_) glDeleteFramebuffers(1, &spreadFramebuffer_);
+  if (spreadTexture_) glDeleteTextures(1, &spreadTexture_);
   for (Texture* t : resident_) {
     if (t->glName) glDeleteTextures(1, &t->glName);
   }
@@ -282,6 +290,19 @@ void GLRenderer::reloadResources() {
   ready_ = createGLObjects();
   if (!ready_) logError("GLRenderer: reload after a lost context failed");
 }
+
+namespace {
+// Every pixel (all four bytes) the same as the first.
+bool oneColour(const Image& img) {
+  const std::size_t bytes = static_cast<std::size_t>(img.width) * img.height * 4;
+  if (bytes < 8 || img.rgba.size() < bytes) return false;
+  const unsigned char* p = img.rgba.data();
+  for (std::size_t i = 4; i < bytes; i += 4) {
+    if (p[i] != p[0] || p[i + 1] != p[1] || p[i + 2] != p[2] || p[i + 3] != p[3]) return false;
+  }
+  return true;
+}
+}  // namespace
 
 bool GLRenderer::makeResident(Texture* texture) {
   // Already up to date here: nothing to read (its pixels may have been let go).
@@ -314,8 +335,13 @@ bool GLRenderer::makeResident(Texture* texture) {
   if (fresh || texture->uploadedVersion != texture->version()) {
     if (!fresh) glBindTexture(GL_TEXTURE_2D, texture->glName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 img.rgba.data());
+    if (shortcuts_ && oneColour(img)) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+      ++oneTexelUploads_;
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   img.rgba.data());
+    }
     texture->uploadedVersion = texture->version();
     // GL has its own copy now; a picture from a file reads it again if ever needed
     // (a lost context), so the two copies do not both stay for the whole run.
@@ -480,18 +506,17 @@ bool GLRenderer::keepUnderlay() {
   if (r.w <= 0 || r.h <= 0) return false;
   clearNow();  // the region holds its clear when nothing covered it
   flush();
-  if (!underlayTexture_ || underlayTextureW_ != frameW_ || underlayTextureH_ != frameH_) {
+  if (!underlayTexture_ || underlayTextureW_ != r.w || underlayTextureH_ != r.h) {
     if (!underlayTexture_) glGenTextures(1, &underlayTexture_);
     glBindTexture(GL_TEXTURE_2D, underlayTexture_);
     // Shown texel for pixel: nearest sampling gives back the very bytes.
     setTextureParameters(GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, frameW_, frameH_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    underlayTextureW_ = frameW_;
-    underlayTextureH_ = frameH_;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, r.w, r.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    underlayTextureW_ = r.w;
+    underlayTextureH_ = r.h;
   }
   glBindTexture(GL_TEXTURE_2D, underlayTexture_);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.x, r.y, r.w, r.h);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, r.x, r.y, r.w, r.h);
   if (glGetError() != GL_NO_ERROR) {
     forgetUnderlay();
     return false;
@@ -521,10 +546,11 @@ bool GLRenderer::drawUnderlay() {
   if (!holds(u.x, u.y, u.w, u.h, r.x, r.y, r.w, r.h)) return false;
   flush();
   clearPending_ = false;  // every pixel of the region is written
-  // The whole frame's quad, clipped to the region.
-  const float w = static_cast<float>(frameW_) / scaleX_, h = static_cast<float>(frameH_) / scaleY_;
+  // The kept rectangle's quad, texel on pixel, clipped to the region.
+  const float x0 = static_cast<float>(u.x) / scaleX_, x1 = static_cast<float>(u.x + u.w) / scaleX_;
+  const float y0 = static_cast<float>(u.y) / scaleY_, y1 = static_cast<float>(u.y + u.h) / scaleY_;
   Vertex quad[4];
-  const float xs[4] = {0.f, w, w, 0.f}, ys[4] = {0.f, 0.f, h, h};
+  const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
   const float us[4] = {0.f, 1.f, 1.f, 0.f}, vs[4] = {0.f, 0.f, 1.f, 1.f};
   for (int i = 0; i < 4; ++i) {
     quad[i].x = xs[i];
@@ -789,7 +815,13 @@ void GLRenderer::flush() {
   }
   // The picture may have changed (a glyph added to the atlas) since the
   // batch started.
-  if (makeResident(batchTexture_)) {
+  const bool resident = makeResident(batchTexture_);
+  // A brighter subset at full size: see gl_renderer_spread.cpp.
+  if (resident && inReducedPass_ && reducedDivisor_ == 1 && drawSubsetBatch()) {
+    vertices_.clear();
+    return;
+  }
+  if (resident) {
     glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
     useFilter(batchNearest_);
     if (batchNearest_) nearestQuads_ += static_cast<int>(vertices_.size() / 4);
@@ -884,9 +916,15 @@ void GLRenderer::presentOffscreen(int framebufferWidth, int framebufferHeight) {
 }
 
 // Quads in framebuffer pixels, with whatever texture is bound, blending off.
+// The layout is set here: a present comes after whatever drew last, which may
+// be another renderer with its own buffer, or other code of the program.
 void GLRenderer::drawScreenQuads(const std::vector<Vertex>& quads) {
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glEnableVertexAttribArray(kPositionAttrib);
+  glEnableVertexAttribArray(kTexCoordAttrib);
+  glEnableVertexAttribArray(kColourAttrib);
+  bindQuadLayout();
   for (std::size_t done = 0; done < quads.size();) {
     const std::size_t n = std::min(quads.size() - done, std::size_t{4} * kMaxQuadsPerCall);
     uploadVertices(&quads[done], n * sizeof(Vertex));
@@ -1020,15 +1058,6 @@ bool GLRenderer::presentOffscreenChanges(int framebufferWidth, int framebufferHe
     frame[i].u = us[i];
     frame[i].v = vs[i];
   }
-  // The quads' layout in our buffer: another renderer may have drawn since.
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, x)));
-  glVertexAttribPointer(kTexCoordAttrib, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
-  glVertexAttribPointer(kColourAttrib, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
   glBindTexture(GL_TEXTURE_2D, frameTexture_);
   drawScreenQuads(frame);
   glDisable(GL_SCISSOR_TEST);
@@ -1475,18 +1504,21 @@ bool GLRenderer::readScreen(int framebufferWidth, int framebufferHeight, Image& 
 
 bool GLRenderer::readPixels(unsigned framebuffer, int w, int h, Image& out) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  std::vector<unsigned char> bottomUp(static_cast<std::size_t>(w) * h * 4);
+  // Read straight into the image and turn its rows round in place: a frame of
+  // a big screen is tens of megabytes, so no second copy of it.
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   if (glGetError() != GL_NO_ERROR) return false;
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h / 2; ++y) {
+    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                     pixels.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * row));
+  }
   out.width = w;
   out.height = h;
-  out.rgba.resize(bottomUp.size());
-  const std::size_t row = static_cast<std::size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) {
-    std::copy_n(bottomUp.data() + static_cast<std::size_t>(h - 1 - y) * row, row,
-                out.rgba.data() + static_cast<std::size_t>(y) * row);
-  }
+  out.rgba = std::move(pixels);
   // The frame holds premultiplied colour; a PNG wants it straight.
   for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
     const unsigned a = out.rgba[i + 3];

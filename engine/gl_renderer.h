@@ -33,8 +33,11 @@ class GLRenderer : public RenderContext {
   bool isBatching() const { return batching_; }
   // On (the default): pictures that hide what is under them are drawn without
   // blending, and each run of quads goes through the plainest shader that
-  // gives its pixels. Off: everything is blended through the one general
-  // shader. The frames are the same either way.
+  // gives its pixels, and a picture of one colour goes up to GL as a single
+  // texel (a plain backdrop of a screen's size is megabytes otherwise; every
+  // filtered sample of it is that colour). Off: everything is blended through
+  // the one general shader and uploaded whole. The frames are the same either
+  // way. Uploads keep the way they were made until the picture changes.
   void setFillShortcuts(bool on) { shortcuts_ = on; }
   bool hasFillShortcuts() const { return shortcuts_; }
   // On (the default): a call of many small squares each showing the whole
@@ -44,6 +47,19 @@ class GLRenderer : public RenderContext {
   // centre, which one way covers and the other does not.
   void setPointSprites(bool on) { pointSprites_ = on; }
   bool hasPointSprites() const { return pointSprites_; }
+  // A brighter particle subset at full size (a gain pass of divisor 1),
+  // additive and upright, can be drawn from each pixel's place in its sprite
+  // (1 group: into the frame; 0: the general way, with interpolated texture
+  // coordinates) or spread: cut into up to that many groups, each drawn into
+  // its own part of an off-screen target, the parts then added over the
+  // frame. Spread or not, the frame is the same (see
+  // gl_renderer_spread.cpp); spread, a software rasteriser's threads share
+  // a pile that covers few of its tiles. The default: spread with a software
+  // rasteriser, the general way on a GPU.
+  void setSubsetGroups(int groups);
+  int subsetGroups() const { return subsetGroups_; }
+  static constexpr int kDefaultSubsetGroups = 16;
+  static constexpr int kMaxSubsetGroups = 64;
   // Straight colour the frame starts from (opaque black by default).
   void setClearColor(const Color4B& colour) { clear_ = colour; }
 
@@ -100,7 +116,7 @@ class GLRenderer : public RenderContext {
   // frame or inside a reduced pass.
   bool nextPartialRegion(const Rect& region);
   // The underlay: the pixels a partial frame's first draws gave its region,
-  // kept in a texture of the frame's size, so that later partial frames whose
+  // kept in a texture of the region's size, so that later partial frames whose
   // first draws are the same take them from there (one plain copy) instead of
   // drawing those draws again. The caller knows which draws are the same.
   // Keeps what the frame drew so far in its region (one region, no clip or
@@ -139,6 +155,8 @@ class GLRenderer : public RenderContext {
   int lastFrameLeftOutSprites() const { return lastLeftOut_; }
   // Quads drawn with nearest sampling, as they show their texels one to one.
   int lastFrameNearestQuads() const { return lastNearest_; }
+  // Pictures of one colour uploaded as a single texel, since the renderer began.
+  int oneTexelUploads() const { return oneTexelUploads_; }
 
   // The last drawn frame (the off-screen one, else the current framebuffer)
   // as straight RGBA, rows top to bottom. False when nothing can be read.
@@ -158,6 +176,16 @@ class GLRenderer : public RenderContext {
   struct PointVertex {
     float x = 0.f, y = 0.f;
     float size = 0.f;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+  };
+
+  // A vertex of the subset program: its position (window units), its
+  // sprite's middle (frame pixels) and texture coordinates per frame pixel,
+  // its premultiplied colour.
+  struct SubsetVertex {
+    float x = 0.f, y = 0.f;
+    float cx = 0.f, cy = 0.f;
+    float su = 0.f, sv = 0.f;
     uint8_t r = 255, g = 255, b = 255, a = 255;
   };
 
@@ -231,14 +259,16 @@ class GLRenderer : public RenderContext {
   // The pixel size of the full frame the current target holds (0: none).
   int keptW_ = 0, keptH_ = 0;
   bool holdsKeptFrame(int width, int height) const;
-  // The underlay's texture, the frame size it was kept for (0: none) and the
-  // frame pixels it holds.
+  // The underlay's texture (of the kept region's size, not the frame's: on a
+  // big screen a frame-sized one is tens of megabytes the driver fills), the
+  // frame size it was kept for (0: none) and the frame pixels it holds.
   unsigned underlayTexture_ = 0;
   int underlayTextureW_ = 0, underlayTextureH_ = 0;
   int underlayW_ = 0, underlayH_ = 0;
   bool inFrame_ = false;
   Color4B clear_{0, 0, 0, 255};
   int maxTextureSize_ = 2048;
+  int oneTexelUploads_ = 0;
 
   unsigned program_ = 0;
   int projectionLocation_ = -1;
@@ -261,6 +291,25 @@ class GLRenderer : public RenderContext {
   // the texels its region samples (none: the pass draws nothing).
   PixelRect reducedScissor_;
   bool reducedIdle_ = false;
+
+  // Subsets drawn by the subset program, perhaps spread (gl_renderer_spread.cpp).
+  struct SubsetProgram {
+    unsigned id = 0;
+    int projection = -1, sampler = -1, gain = -1, shift = -1;
+  };
+  bool createSubsetProgram();
+  void chooseSubsetSpreading();
+  bool buildSubsetVertices();
+  void bindSubsetLayout();
+  bool ensureSpreadTarget(int width, int height);
+  bool drawSubsetBatch();
+  SubsetProgram subsetProgram_;
+  int subsetGroups_ = -1;  // chosen when GL first starts
+  unsigned spreadFramebuffer_ = 0;
+  unsigned spreadTexture_ = 0;
+  int spreadW_ = 0, spreadH_ = 0;
+  std::vector<SubsetVertex> subsetVertices_;
+  std::vector<Vertex> spreadQuads_;
 
   int frameW_ = 0, frameH_ = 0;        // pixel size of the current / last frame
   int pixelW_ = 0, pixelH_ = 0;        // setFramePixelSize

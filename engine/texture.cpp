@@ -36,6 +36,18 @@ Texture* Texture::createWithImage(Image image, const std::string& key) {
   return t;
 }
 
+Texture* Texture::createFromFile(const std::string& path, int width, int height,
+                                 const std::string& key) {
+  auto* t = new Texture();
+  t->image_.width = width;
+  t->image_.height = height;
+  t->pixelsLetGo_ = true;  // read at the first use
+  t->sourceFile_ = path;
+  t->key_ = key;
+  t->autorelease();
+  return t;
+}
+
 bool Texture::isOpaque() const {
   if (page_) {
     // The page's pixels change as pictures are added, never under a placed one.
@@ -82,9 +94,14 @@ const Image& Texture::image() const {
     if (decodePNG(sourceFile_, again) && again.width == image_.width &&
         again.height == image_.height) {
       image_.rgba = std::move(again.rgba);
+      // While they are here: the renderer asks after it has let them go again.
+      if (opaqueVersion_ != version_) {
+        opaque_ = opaqueWithin(image_, 0, 0, image_.width, image_.height);
+        opaqueVersion_ = version_;
+      }
     } else {
-      // Changed or gone since it was first read: nothing to draw from.
-      logError("Texture: %s can no longer be read from %s", key_.c_str(), sourceFile_.c_str());
+      // Unreadable, or changed or gone since its size was read: nothing to draw from.
+      logError("Texture: %s cannot be read from %s", key_.c_str(), sourceFile_.c_str());
     }
   }
   return image_;
@@ -160,14 +177,14 @@ Texture* TextureCache::addImage(const std::string& name) {
     Assets::reportMissing(name);
     return nullptr;
   }
-  Image image;
-  if (!decodePNG(path, image)) {
+  // Only the header now; the pixels are read when the picture is first drawn.
+  int width = 0, height = 0;
+  if (!readPNGSize(path, width, height) || !plausiblePictureSize(path, width, height)) {
     // Present but unreadable: report it like a missing one, once.
     Assets::reportMissing(name);
     return nullptr;
   }
-  Texture* t = Texture::createWithImage(std::move(image), name);
-  t->setSourceFile(path);
+  Texture* t = Texture::createFromFile(path, width, height, name);
   add(name, t);
   return t;
 }
@@ -176,18 +193,17 @@ Texture* TextureCache::addImageInAtlas(const std::string& name, const std::strin
   const std::string key = atlas + "|" + name;
   if (Texture* t = find(key)) return t;
   const std::string path = Assets::fullPath(name);
-  Image image;
-  if (path.empty() || !decodePNG(path, image)) {
+  int width = 0, height = 0;
+  if (path.empty() || !readPNGSize(path, width, height)) {
     Assets::reportMissing(name);
     return nullptr;
   }
   const int room = kAtlasPageSize - 2 * kAtlasGutter;
-  if (image.width <= 0 || image.height <= 0 || image.width > room || image.height > room) {
-    if (Texture* t = find(name)) return t;
-    Texture* t = Texture::createWithImage(std::move(image), name);
-    t->setSourceFile(path);
-    add(name, t);
-    return t;
+  if (width <= 0 || height <= 0 || width > room || height > room) return addImage(name);
+  Image image;
+  if (!decodePNG(path, image)) {
+    Assets::reportMissing(name);
+    return nullptr;
   }
   return placeInAtlas(image, atlas, key);
 }

@@ -1,7 +1,9 @@
 // Textures: pictures decoded from PNG into premultiplied RGBA. A picture made
 // in memory keeps its pixels, so that it can be uploaded again after a lost GL
-// context; one read from a file lets them go once GL has them and reads the
-// file again when they are needed.
+// context. One read from a file is decoded only when its pixels are first
+// needed (its upload, as a rule), lets them go once GL has them and reads the
+// file again when they are needed: a screen that makes many large pictures at
+// once never holds more than the one being uploaded.
 #pragma once
 
 #include <map>
@@ -39,6 +41,10 @@ void premultiplyAlpha(std::vector<unsigned char>& rgba);
 class Texture : public Ref {
  public:
   static Texture* createWithImage(Image image, const std::string& key);
+  // A picture of the given size in a PNG file, not decoded yet: its pixels are
+  // read when first asked for.
+  static Texture* createFromFile(const std::string& path, int width, int height,
+                                 const std::string& key);
   // A picture kept in a rectangle (pixels, from the top left) of a shared
   // atlas page: drawing it draws from the page, so pictures of one page batch
   // together. It has no pixels of its own.
@@ -51,9 +57,9 @@ class Texture : public Ref {
   // texture coordinates on it.
   Texture* atlasPage() const { return page_; }
   void regionUV(float& u0, float& v0, float& u1, float& v1) const;
-  // The pixels, read again from the picture's file if they were let go (see
-  // letPixelsGo). When the file can no longer be read, the pixels stay empty
-  // (with one log line) and the renderer refuses to draw the texture.
+  // The pixels, read from the picture's file if they are not held (not read
+  // yet, or let go: see letPixelsGo). When the file cannot be read, the pixels
+  // stay empty (with one log line) and the renderer refuses to draw the texture.
   const Image& image() const;
   // The size of its own pixels (a page's whole size), known without them.
   int imageWidth() const { return image_.width; }
@@ -67,9 +73,10 @@ class Texture : public Ref {
   bool letPixelsGo();
   bool holdsPixels() const { return !pixelsLetGo_; }
   // Every pixel it draws from has alpha 255, so at full opacity it hides what
-  // is under it and needs no blending. Worked out when the picture is made and
-  // again after markDirty(); a region also counts the gutter around it, which
-  // filtering at its edge reads.
+  // is under it and needs no blending. Worked out whenever the pixels are made
+  // or read from the file and again after markDirty(), so asking never reads
+  // a file once the pixels have been seen; a region also counts the gutter
+  // around it, which filtering at its edge reads.
   bool isOpaque() const;
   const std::string& key() const { return key_; }
   // Bumped whenever the pixels change; the renderer re-uploads on change.

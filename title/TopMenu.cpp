@@ -199,8 +199,9 @@ bool TopMenu::init() {
   MakePromotionBTN1();
   MakePromotionBTN2();
   MakeRecommendBTN();
-  // Decoding every portrait on first use made the first encyclopedia opening
-  // and the first boards stutter; the title has time to spare.
+  // The list's and the boards' pictures go into the texture cache while the
+  // title has time to spare. Only their headers are read: each is decoded when
+  // it is first drawn, so none waits decoded in memory.
   schedule("WarmUpTextures", [this](float dt) { WarmUpTextures(dt); });
   return true;
 }

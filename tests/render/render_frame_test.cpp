@@ -1,6 +1,7 @@
 // The desktop window's frame: where the game's portrait frame sits in a
 // window of any shape, how window points map into it, and the renderer
 // drawing the game at the frame's own pixel size and showing it framed.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,6 +159,85 @@ TEST_F(OffscreenTest, TheFrameIsShownInItsPlaceWithTheSidesFilled) {
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// A present draws with a vertex layout of its own, whatever drew last:
+// another renderer in the same context (whose layout points into its own
+// buffer), or GL code that left every attribute array off. The screen must be
+// what a present straight after the frame shows.
+TEST_F(OffscreenTest, APresentSetsUpItsOwnDrawingWhateverDrewLast) {
+  const struct {
+    const char* name;
+    int pixelW, pixelH;                  // the frame's pixel size (0: the window's)
+    int frameX, frameY, shownW, shownH;  // where it is shown
+  } shows[] = {
+      {"the frame fills the window", 0, 0, 0, 0, kWidth, kHeight},
+      {"framed, with sides", 100, 150, 110, 165, 100, 150},
+  };
+  const struct {
+    const char* name;
+    bool anotherRenderer;
+  } lasts[] = {{"another renderer drew last", true}, {"the attribute arrays are off", false}};
+  const engine::Size size(kWidth, kHeight);
+  engine::RefPtr<engine::Texture> sides(
+      engine::Texture::createWithImage(solidImage(16, 16, {0, 128, 0, 255}), "sides"));
+  // Two frames that differ everywhere, so a present that draws nothing or
+  // draws elsewhere shows.
+  auto drawFrame = [&](Color4B ground, Color4B square) {
+    const auto id = engine::AffineTransform::identity();
+    engine::Vertex q[4];
+    renderer_->beginFrame(size);
+    engine::makeQuad(q, id, engine::Rect(0, 0, kWidth, kHeight), 0, 0, 1, 1, ground);
+    renderer_->drawQuad(nullptr, q, engine::BlendMode::Normal);
+    engine::makeQuad(q, id, engine::Rect(40, 60, 120, 90), 0, 0, 1, 1, square);
+    renderer_->drawQuad(nullptr, q, engine::BlendMode::Normal);
+    renderer_->endFrame();
+  };
+  auto readScreen = [this](engine::Image& out) {
+    ASSERT_TRUE(renderer_->readScreen(kWidth, kHeight, out));
+    ASSERT_EQ(out.rgba.size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
+  };
+  for (const auto& show : shows) {
+    for (const auto& last : lasts) {
+      SCOPED_TRACE(std::string(show.name) + ", " + last.name);
+      renderer_->setFramePixelSize(show.pixelW, show.pixelH);
+      auto present = [&] {
+        renderer_->presentOffscreenFramed(kWidth, kHeight, show.frameX, show.frameY, show.shownW,
+                                          show.shownH, sides.get());
+      };
+      drawFrame({200, 40, 10, 255}, {10, 10, 240, 255});
+      present();
+      engine::Image want;
+      readScreen(want);
+
+      drawFrame({30, 30, 30, 255}, {250, 250, 250, 255});
+      present();
+      drawFrame({200, 40, 10, 255}, {10, 10, 240, 255});
+      std::unique_ptr<engine::GLRenderer> other;
+      if (last.anotherRenderer) {
+        other = std::make_unique<engine::GLRenderer>();
+        other->setOffscreen(true);
+        ASSERT_TRUE(other->init());
+        engine::Vertex q[4];
+        engine::makeQuad(q, engine::AffineTransform::identity(), engine::Rect(5, 5, 20, 20), 0, 0,
+                         1, 1, {255, 255, 0, 255});
+        other->beginFrame(size);
+        other->drawQuad(nullptr, q, engine::BlendMode::Normal);
+        other->endFrame();
+      } else {
+        GLint attribs = 0;
+        glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attribs);
+        for (GLint i = 0; i < attribs; ++i) glDisableVertexAttribArray(static_cast<GLuint>(i));
+      }
+      present();
+      engine::Image got;
+      readScreen(got);
+      std::size_t differ = 0;
+      for (std::size_t i = 0; i < want.rgba.size(); ++i) differ += want.rgba[i] != got.rgba[i];
+      EXPECT_EQ(differ, 0u) << "bytes of the screen differ from a present straight after the frame";
+    }
+  }
+  renderer_->setFramePixelSize(0, 0);
 }
 
 // A present of only what changed, as a window that can show part of its back

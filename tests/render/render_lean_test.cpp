@@ -148,6 +148,127 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- pictures that show their texels one to one ---
 
+// A picture of one colour goes up as one texel and draws the frame of the
+// whole picture: magnified and minified, turned, tinted, translucent, as many
+// small squares. Pictures that differ from one colour in a single byte (the
+// last texel, an alpha alone) go up whole. Each case draws a fresh picture with
+// the shortcuts and a fresh copy without, as uploads keep the way they were made.
+struct OneColourCase {
+  const char* name;
+  Color4B colour;  // premultiplied
+  // Changes the picture after it is filled (null: none).
+  std::function<void(Image&)> edit;
+  engine::AffineTransform where;
+  Color4B tint;  // premultiplied vertex colour
+  int squares;   // 1: one quad of the picture's size; more: rows of 6 x 6 squares
+  bool oneTexel;
+};
+
+void PrintTo(const OneColourCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OneColourPictures : public OffscreenTest,
+                          public ::testing::WithParamInterface<OneColourCase> {
+ protected:
+  Image draw(bool shortcuts, int* oneTexel) {
+    const OneColourCase& c = GetParam();
+    Image img;
+    img.width = 40;
+    img.height = 30;
+    img.rgba.resize(40 * 30 * 4);
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
+      img.rgba[i] = c.colour.r;
+      img.rgba[i + 1] = c.colour.g;
+      img.rgba[i + 2] = c.colour.b;
+      img.rgba[i + 3] = c.colour.a;
+    }
+    if (c.edit) c.edit(img);
+    engine::RefPtr<engine::Texture> picture(engine::Texture::createWithImage(img, "one colour"));
+    renderer_->setFillShortcuts(shortcuts);
+    const int before = renderer_->oneTexelUploads();
+    renderer_->beginFrame(engine::Size(kWidth, kHeight));
+    std::vector<engine::Vertex> q(4 * static_cast<std::size_t>(c.squares));
+    engine::makeQuad(q.data(), engine::AffineTransform::identity(),
+                     engine::Rect(0, 0, kWidth, kHeight), 0, 0, 1, 1, kBackground);
+    renderer_->drawQuads(nullptr, q.data(), 1, engine::BlendMode::Normal);
+    for (int k = 0; k < c.squares; ++k) {
+      const engine::Rect r = c.squares == 1
+                                 ? engine::Rect(0, 0, 40, 30)
+                                 : engine::Rect(3.3f + 7.1f * static_cast<float>(k % 8),
+                                                2.6f + 7.3f * static_cast<float>(k / 8), 6, 6);
+      engine::makeQuad(q.data() + 4 * k, c.where, r, 0, 0, 1, 1, c.tint);
+    }
+    renderer_->drawQuads(picture.get(), q.data(), c.squares, engine::BlendMode::Normal);
+    renderer_->endFrame();
+    *oneTexel = renderer_->oneTexelUploads() - before;
+    Image out;
+    EXPECT_TRUE(renderer_->readFrame(out));
+    return out;
+  }
+};
+
+TEST_P(OneColourPictures, GoUpAsOneTexelAndDrawTheWholePicturesFrame) {
+  const OneColourCase& c = GetParam();
+  int on = -1, off = -1;
+  const Image fast = draw(true, &on);
+  const Image whole = draw(false, &off);
+  ASSERT_EQ(fast.rgba.size(), whole.rgba.size());
+  int differ = 0;
+  for (std::size_t i = 0; i < fast.rgba.size(); ++i) differ += fast.rgba[i] != whole.rgba[i];
+  EXPECT_EQ(differ, 0) << "bytes differ from the picture uploaded whole";
+  EXPECT_EQ(on, c.oneTexel ? 1 : 0);
+  EXPECT_EQ(off, 0);
+}
+
+const engine::AffineTransform kMagnified =
+    engine::AffineTransform::translation(31.4f, 47.7f)
+        .concat(engine::AffineTransform::scaling(6.9f, 9.1f));
+const engine::AffineTransform kTurned = engine::AffineTransform::translation(160.2f, 140.6f)
+                                            .concat(engine::AffineTransform::rotation(33.f))
+                                            .concat(engine::AffineTransform::scaling(0.37f, 0.41f));
+const engine::AffineTransform kSquares = engine::AffineTransform::translation(20.5f, 300.25f)
+                                             .concat(engine::AffineTransform::scaling(3.f, 3.f));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneColourPictures,
+    ::testing::Values(OneColourCase{"OpaqueMagnified",
+                                    {20, 20, 20, 255},
+                                    nullptr,
+                                    kMagnified,
+                                    {255, 255, 255, 255},
+                                    1,
+                                    true},
+                      OneColourCase{"TranslucentTintedAndTurned",
+                                    {90, 40, 10, 128},
+                                    nullptr,
+                                    kTurned,
+                                    {150, 200, 90, 200},
+                                    1,
+                                    true},
+                      OneColourCase{"AsManySmallSquares",
+                                    {200, 180, 30, 255},
+                                    nullptr,
+                                    kSquares,
+                                    {255, 255, 255, 255},
+                                    40,
+                                    true},
+                      OneColourCase{"LastTexelDiffers",
+                                    {20, 20, 20, 255},
+                                    [](Image& i) { i.rgba[i.rgba.size() - 4] = 250; },
+                                    kMagnified,
+                                    {255, 255, 255, 255},
+                                    1,
+                                    false},
+                      OneColourCase{"OnlyAnAlphaDiffers",
+                                    {0, 0, 0, 255},
+                                    [](Image& i) { i.rgba[4 * 41 + 3] = 0; },
+                                    kMagnified,
+                                    {255, 255, 255, 255},
+                                    1,
+                                    false}),
+    [](const ::testing::TestParamInfo<OneColourCase>& info) { return info.param.name; });
+
 // Random opaque texels, so a texel taken from the wrong place shows.
 Image noise(int w, int h, unsigned seed) {
   Image img;

@@ -268,6 +268,72 @@ TEST_F(OffscreenTest, PicturesFromFilesLetTheirPixelsGoAndReadThemAgainAfterALos
   EXPECT_TRUE(toldOfTheLostFile);
 }
 
+// A screen that makes several large pictures from files at once (the lose
+// screen's scroll and captions) holds none of them decoded: each is read when
+// it is first drawn, goes up to GL and is let go again, and one still hidden
+// is not read at all. Drawing again, opaque ones included, reads nothing back.
+TEST_F(OffscreenTest, PicturesFromFilesAreReadOnlyWhenFirstDrawnAndNeverWaitDecoded) {
+  const struct {
+    const char* name;
+    Color4B straight;
+    float x;
+    bool hidden;
+  } pictures[] = {
+      {"opaque-a.png", {200, 40, 10, 255}, 50, false},
+      {"opaque-b.png", {20, 160, 60, 255}, 130, false},
+      {"half-clear.png", {250, 250, 250, 128}, 210, false},
+      {"hidden-first.png", {40, 60, 230, 255}, 290, true},
+  };
+  for (const auto& p : pictures) ASSERT_TRUE(solidPicture(p.name, 60, 60, p.straight)) << p.name;
+  engine::Scene* scene = newScene();
+  scene->addChild(engine::LayerColor::create({0, 0, 0, 255}, kWidth, kHeight));
+  drawFrame();
+  std::vector<engine::Sprite*> sprites;
+  for (const auto& p : pictures) {
+    engine::Sprite* s = engine::Sprite::create(p.name);
+    ASSERT_NE(s, nullptr) << p.name;
+    EXPECT_EQ(s->getContentSize().width, 60.f) << p.name;  // the size is known at once
+    s->setPosition(p.x, 300);
+    if (p.hidden) s->setOpacity(0);
+    scene->addChild(s);
+    sprites.push_back(s);
+  }
+  auto heldNow = [&] {
+    std::string held;
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+      if (sprites[i]->getTexture()->holdsPixels()) held += std::string(" ") + pictures[i].name;
+    }
+    return held;
+  };
+  EXPECT_EQ(heldNow(), "") << "decoded before any was drawn";
+
+  auto expectShown = [&](const Frame& f, std::size_t i) {
+    const Color4B c = pictures[i].straight;
+    const Color4B want(static_cast<unsigned char>(c.r * c.a / 255),
+                       static_cast<unsigned char>(c.g * c.a / 255),
+                       static_cast<unsigned char>(c.b * c.a / 255), 255);
+    const Color4B got = f.at(static_cast<int>(pictures[i].x), 300);
+    EXPECT_TRUE(near(got, want, 2)) << pictures[i].name << ": " << describe(got);
+  };
+  for (int frame = 1; frame <= 2; ++frame) {
+    const Frame f = drawFrame();
+    for (std::size_t i = 0; i < 3; ++i) expectShown(f, i);
+    EXPECT_TRUE(near(f.at(290, 300), {0, 0, 0, 255})) << describe(f.at(290, 300));
+    EXPECT_EQ(heldNow(), "") << "after frame " << frame;
+    EXPECT_EQ(sprites[3]->getTexture()->glName, 0u) << "the hidden one went up";
+    // Worked out while they were read: the opaque ones go without blending.
+    EXPECT_GE(renderer_->lastFrameUnblendedQuads(), 2) << "frame " << frame;
+  }
+  EXPECT_TRUE(sprites[0]->getTexture()->isOpaque());
+  EXPECT_FALSE(sprites[2]->getTexture()->isOpaque());
+  EXPECT_EQ(heldNow(), "") << "asking whether they are opaque read them again";
+
+  sprites[3]->setOpacity(255);
+  const Frame f = drawFrame();
+  expectShown(f, 3);
+  EXPECT_EQ(heldNow(), "") << "after the hidden one was shown";
+}
+
 TEST_F(OffscreenTest, SavedFrameIsAPngOfTheWindow) {
   engine::Scene* scene = newScene();
   scene->addChild(engine::LayerColor::create({255, 0, 0, 255}, 100, 50));
