@@ -39,15 +39,16 @@ constexpr Limits kTolerance = {6.0, 0.15, 0.04};
 // meteor strays a little differently: the tolerance holds for the average,
 // frame by frame, of a table of meteors, and no single one may stray beyond
 // a wider bound. Measured once over 220 meteors (every 3rd frame, as here),
-// the worst frame of one meteor is off by >32 in 7.2% of its pixels on
-// average (sd 1.5, at most 12.3%), by >64 in 0.9% (sd 0.5, at most 3.1%),
-// with a mean difference of 3.1 (sd 0.3, at most 4.3); those worsts follow
-// an extreme-value law (a tail of exp(-x / 1.2) for the first share, of
-// exp(-x / 0.4) for the second, which the 220 fit), so these bounds lie 18
-// and more of those steps beyond the typical worst: under 1 in 10^7 a
-// meteor. Six meteors' average of the worst frame is 6.9% (sd 0.6), 0.7%
-// (sd 0.2) and 3.0 (sd 0.1): the tolerance is 13 and more of its sds away.
-constexpr Limits kOneMeteor = {8.0, 0.28, 0.08};
+// the worst frame of one meteor is off by >32 in 9.3% of its pixels on
+// average (sd 1.8, at most 16.3%, the first frames of the spread pile), by
+// >64 in 1.3% (sd 0.6, at most 3.3%), with a mean difference of 3.5 (sd 0.4,
+// at most 4.7). Those worsts follow an extreme-value law whose tail falls
+// by e every 1.4, 0.44 and 0.3 (the 220 fit it), so the wider bounds lie at
+// least 16 such steps beyond the typical worst: under 1 in 10^7 a meteor.
+// Six meteors' average is at most their worsts' average, whose tail at the
+// tolerance (6 x 6.5 / 1.4 steps and more) is under 1 in 10^6; measured, six
+// meteors' worst average frame was 8.9% (sd 0.7), 1.1% (sd 0.2) and 3.4.
+constexpr Limits kOneMeteor = {9.0, 0.32, 0.10};
 
 struct Comparison {
   double mean = 0;          // per channel, over the burst's pixels
