@@ -1,13 +1,14 @@
-// The meteor of a correct touch while it is a tight pile (its first dozen
-// frames), drawn at 768 x 1024 over a full-screen background three ways in
-// the same run, in interleaved rounds: every particle, the brighter subset
-// as whole squares, and the subset with its proven-white core cut out. Prints
+// The meteor of a correct touch through its first 24 frames (a tight pile
+// for about a dozen, then spread out into a half-size target), drawn at
+// 768 x 1024 over a full-screen background in the same run,
+// in interleaved rounds: every particle; the brighter subset drawn the
+// general way as whole squares, and with its proven-white core cut out; and
+// the subset spread between the rasteriser's threads (whole squares). Prints
 // per frame the median milliseconds of each (the frame less the background
-// alone), the pixels each covers, and the ratios. --spread: its later frames
-// instead, once the pile has spread (drawn into a half-size target; the
-// pixels there are the target's).
+// alone), how long until it was handed to GL, the pixels each covers, and
+// the ratios.
 //
-//   meteor_bench [--rounds N] [--way N] [--spread]
+//   meteor_bench [--rounds N] [--way N]   (--way: time only that way)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -62,11 +63,7 @@ const Way kWays[] = {
     {"every particle", false, false, true, 0},
     {"subset, whole squares", true, false, true, 0},
     {"subset, core cut out", true, true, true, 0},
-    {"cut, by pixel places", true, true, true, 1},
-    {"cut, spread", true, true, true, GLRenderer::kDefaultSubsetGroups},
-    {"whole squares, spread", true, false, true, GLRenderer::kDefaultSubsetGroups},
-    {"cut, spread in 8", true, true, true, 8},
-    {"squares, spread in 8", true, false, true, 8},
+    {"subset, spread", true, true, true, GLRenderer::kDefaultSubsetGroups},
 };
 constexpr int kWayCount = sizeof kWays / sizeof kWays[0];
 
@@ -77,16 +74,13 @@ int main(int argc, char** argv) {
   setLogQuiet(true);
   int rounds = 15;
   int only = -1;
-  bool spread = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
       rounds = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--way") == 0 && i + 1 < argc) {
       only = std::atoi(argv[++i]);
-    } else if (std::strcmp(argv[i], "--spread") == 0) {
-      spread = true;
     } else {
-      std::fprintf(stderr, "usage: meteor_bench [--rounds N] [--way N] [--spread]\n");
+      std::fprintf(stderr, "usage: meteor_bench [--rounds N] [--way N]\n");
       return 2;
     }
   }
@@ -126,10 +120,9 @@ int main(int argc, char** argv) {
     std::printf("%5s %9s | %-22s %9s %9s %10s %6s\n", "frame", "particles", "drawn", "ms median",
                 "handed", "pixels", "quads");
     double sums[kWayCount] = {};
-    for (int frame = 0; frame < 40; ++frame) {
+    for (int frame = 0; frame < 24; ++frame) {
       director.mainLoop(1.f / 60.f);
-      if (meteor->getParticleCount() == 0 || (!spread && frame >= 12)) break;
-      if (frame % 2 != 0 || (spread && frame < 12)) continue;
+      if (frame % 2 != 0) continue;
       std::vector<double> ms[kWayCount];
       std::vector<double> handed[kWayCount];  // until the frame is handed to GL
       double pixels[kWayCount] = {};
@@ -178,11 +171,13 @@ int main(int argc, char** argv) {
                     w == 0 ? "  (the whole frame)" : "");
       }
     }
-    std::printf("sum over the frames, ms: every particle %.1f, whole squares %.1f, cut %.1f\n",
-                sums[1], sums[2], sums[3]);
-    if (sums[3] > 0) {
-      std::printf("every particle / cut: %.2fx; whole squares / cut: %.2fx\n", sums[1] / sums[3],
-                  sums[2] / sums[3]);
+    std::printf(
+        "sum over the frames, ms: every particle %.1f, whole squares %.1f, cut %.1f, spread %.1f\n",
+        sums[1], sums[2], sums[3], sums[4]);
+    if (sums[4] > 0) {
+      std::printf(
+          "every particle / spread: %.2fx; whole squares / spread: %.2fx; cut / spread: %.2fx\n",
+          sums[1] / sums[4], sums[2] / sums[4], sums[3] / sums[4]);
     }
   }
   TextureCache::purge();

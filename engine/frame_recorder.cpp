@@ -588,6 +588,10 @@ void FrameRecorder::reloadResources() {
   underlayEnd_ = 0;
 }
 
+bool FrameRecorder::spreadsSubsets() const {
+  return target_.spreadsSubsets();
+}
+
 int FrameRecorder::lastFrameDrawCalls() const {
   return changed_ ? target_.lastFrameDrawCalls() : 0;
 }

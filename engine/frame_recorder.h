@@ -60,6 +60,7 @@ class FrameRecorder : public RenderContext {
   void endFrame() override;
   void reloadResources() override;
   int lastFrameDrawCalls() const override;
+  bool spreadsSubsets() const override;
 
  private:
   enum class Kind { Quads, PushScissor, PopScissor, BeginReduced, EndReduced };

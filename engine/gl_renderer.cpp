@@ -816,8 +816,9 @@ void GLRenderer::flush() {
   // The picture may have changed (a glyph added to the atlas) since the
   // batch started.
   const bool resident = makeResident(batchTexture_);
-  // A brighter subset at full size: see gl_renderer_spread.cpp.
-  if (resident && inReducedPass_ && reducedDivisor_ == 1 && drawSubsetBatch()) {
+  // A brighter subset: see gl_renderer_spread.cpp.
+  if (resident && inReducedPass_ && (reducedDivisor_ == 1 || reducedGain_ > 1.f) &&
+      drawSubsetBatch()) {
     vertices_.clear();
     return;
   }

@@ -140,6 +140,7 @@ class GLRenderer : public RenderContext {
   void drawQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend) override;
   bool beginReducedPass(const Rect& area, int divisor, float gain) override;
   void endReducedPass(BlendMode blend) override;
+  bool spreadsSubsets() const override { return subsetProgram_.id != 0 && subsetGroups_ >= 1; }
   void pushScissor(const Rect& windowRect) override;
   void popScissor() override;
   void endFrame() override;
@@ -201,6 +202,7 @@ class GLRenderer : public RenderContext {
     float gain = 1.f;
     double pixels = 0;  // covered, in that target's pixels, clipped
     double ms = 0;
+    bool spread = false;  // a composite of a spread subset's groups
   };
   void setCallTiming(bool on) { timing_ = on; }
   const std::vector<CallCost>& lastFrameCalls() const { return lastCalls_; }
@@ -299,7 +301,7 @@ class GLRenderer : public RenderContext {
   };
   bool createSubsetProgram();
   void chooseSubsetSpreading();
-  bool buildSubsetVertices();
+  bool buildSubsetVertices(double sx, double sy);
   void bindSubsetLayout();
   bool ensureSpreadTarget(int width, int height);
   bool drawSubsetBatch();

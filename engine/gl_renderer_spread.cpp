@@ -32,6 +32,8 @@ constexpr GLuint kSpriteAttrib = 1;
 constexpr GLuint kColourAttrib = 2;
 // The software rasteriser's tile: parts start on tile edges.
 constexpr int kTile = 64;
+// Steps per pixel at which the rasteriser places corners.
+constexpr double kSubpixels = 256.0;
 // Tiles of work the groups together aim for.
 constexpr int kTargetTiles = 160;
 // The off-screen target holds at most this many frames' pixels.
@@ -152,10 +154,9 @@ void GLRenderer::setSubsetGroups(int groups) {
 // The batch's quads as subset vertices: every quad must map its texture
 // upright and unskewed (texture coordinates affine in the position, each
 // along one axis), so that one middle and one step per axis describe it.
-bool GLRenderer::buildSubsetVertices() {
+bool GLRenderer::buildSubsetVertices(double sx, double sy) {
   const int n = static_cast<int>(vertices_.size() / 4);
   subsetVertices_.resize(vertices_.size());
-  const double sx = scaleX_, sy = scaleY_;
   for (int q = 0; q < n; ++q) {
     const Vertex* v = vertices_.data() + 4 * static_cast<std::size_t>(q);
     double px[4], py[4];
@@ -194,8 +195,10 @@ bool GLRenderer::buildSubsetVertices() {
     const float cy = static_cast<float>(py[0] + (0.5 - v[0].v) / mvy);
     for (int k = 0; k < 4; ++k) {
       SubsetVertex& s = subsetVertices_[4 * static_cast<std::size_t>(q) + k];
-      s.x = v[k].x;
-      s.y = v[k].y;
+      // On the rasteriser's own grid already, so that no rounding of the
+      // viewport's offset can move a corner to the next step.
+      s.x = static_cast<float>(std::round(px[k] * kSubpixels) / kSubpixels / sx);
+      s.y = static_cast<float>(std::round(py[k] * kSubpixels) / kSubpixels / sy);
       s.cx = cx;
       s.cy = cy;
       s.su = static_cast<float>(mux);
@@ -229,34 +232,45 @@ bool GLRenderer::ensureSpreadTarget(int width, int height) {
   return true;
 }
 
-// The batch (a gain pass at full size, additive) through the subset program:
-// directly with one group, else spread. False when it cannot be: the
-// general way draws it then.
+// The batch (a gain pass, additive: a brighter subset, at full size or in
+// the reduced target) through the subset program: directly with one group,
+// else spread. False when it cannot be: the general way draws it then.
 bool GLRenderer::drawSubsetBatch() {
   if (!subsetProgram_.id || subsetGroups_ < 1 || batchPoints_ || batchOpaque_ ||
       batchBlend_ != BlendMode::Additive || !batchTexture_ || batchTexture_->atlasPage() ||
-      !batchTexture_->glName) {
+      !batchTexture_->glName || !inReducedPass_ || reducedIdle_) {
     return false;
   }
   const int n = static_cast<int>(vertices_.size() / 4);
-  if (n == 0 || !buildSubsetVertices()) return false;
+  // The target the pass draws into: the frame, or the reduced one, whose
+  // viewport holds the frame shrunk by the divisor.
+  const bool reduced = reducedDivisor_ > 1;
+  const int vw = reduced ? (frameW_ + reducedDivisor_ - 1) / reducedDivisor_ : frameW_;
+  const int vh = reduced ? (frameH_ + reducedDivisor_ - 1) / reducedDivisor_ : frameH_;
+  const double sx = static_cast<double>(scaleX_) * vw / frameW_;
+  const double sy = static_cast<double>(scaleY_) * vh / frameH_;
+  if (n == 0 || !buildSubsetVertices(sx, sy)) return false;
 
-  // The batch's box in frame pixels, inside the clip.
+  // The batch's box in the target's pixels, inside its clip.
   float minX = vertices_[0].x, maxX = minX, minY = vertices_[0].y, maxY = minY;
   for (const Vertex& v : vertices_) {
     minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
     minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
   }
   PixelRect clip{0, 0, frameW_, frameH_};
-  if (!scissors_.empty()) clip = scissors_.back();
-  auto pixel = [](float v, bool up) {
-    const float p = up ? std::ceil(v) : std::floor(v);
-    return static_cast<int>(std::clamp(p, -1.f, 65536.f));
+  if (reduced) {
+    clip = reducedScissor_;
+  } else if (!scissors_.empty()) {
+    clip = scissors_.back();
+  }
+  auto pixel = [](double v, bool up) {
+    const double p = up ? std::ceil(v) : std::floor(v);
+    return static_cast<int>(std::clamp(p, -1.0, 65536.0));
   };
-  const int bx0 = std::max(clip.x, pixel(minX * scaleX_, false));
-  const int by0 = std::max(clip.y, pixel(minY * scaleY_, false));
-  const int bx1 = std::min(clip.x + clip.w, pixel(maxX * scaleX_, true));
-  const int by1 = std::min(clip.y + clip.h, pixel(maxY * scaleY_, true));
+  const int bx0 = std::max(clip.x, pixel(minX * sx, false));
+  const int by0 = std::max(clip.y, pixel(minY * sy, false));
+  const int bx1 = std::min(clip.x + clip.w, pixel(maxX * sx, true));
+  const int by1 = std::min(clip.y + clip.h, pixel(maxY * sy, true));
   if (bx1 <= bx0 || by1 <= by0) return true;  // nothing of it shows
   const int bw = bx1 - bx0, bh = by1 - by0;
 
@@ -264,7 +278,7 @@ bool GLRenderer::drawSubsetBatch() {
   const int rw = (bw + kTile - 1) / kTile * kTile, rh = (bh + kTile - 1) / kTile * kTile;
   int groups =
       std::min({subsetGroups_, n, std::max(1, kTargetTiles / (rw / kTile * (rh / kTile)))});
-  const long frameArea = static_cast<long>(frameW_) * frameH_ * kMaxTargetFrames;
+  const long frameArea = static_cast<long>(vw) * vh * kMaxTargetFrames;
   int cols = 1, rows = 1;
   for (; groups > 1; --groups) {
     cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(groups))));
@@ -303,7 +317,7 @@ bool GLRenderer::drawSubsetBatch() {
       const int rx = (g % cols) * rw, ry = (g / cols) * rh;
       const int q0 = static_cast<int>(static_cast<long>(n) * g / groups);
       const int q1 = static_cast<int>(static_cast<long>(n) * (g + 1) / groups);
-      glViewport(rx - bx0, ry - by0, frameW_, frameH_);
+      glViewport(rx - bx0, ry - by0, vw, vh);
       glScissor(rx, ry, bw, bh);
       glUniform2f(subsetProgram_.shift, static_cast<float>(rx - bx0), static_cast<float>(ry - by0));
       glDrawElements(
@@ -314,19 +328,28 @@ bool GLRenderer::drawSubsetBatch() {
   }
   bindQuadLayout();
   quads_ += n;
+  const int divisor = reduced ? reducedDivisor_ : 1;
   if (timing_) {
-    timingEnd(t, {CallCost::Kind::Draw, batchTexture_, batchBlend_, n, 1, reducedGain_,
+    timingEnd(t, {CallCost::Kind::Draw, batchTexture_, batchBlend_, n, divisor, reducedGain_,
                   coveredPixels(vertices_.data(), n), 0});
   }
   if (groups <= 1) return true;
 
-  // The parts added over the frame, one after another, texel for pixel.
-  bindFrameTarget();
-  glViewport(0, 0, frameW_, frameH_);
-  applyScissor();
+  // The parts added over the pass's target, one after another, texel for
+  // pixel.
+  if (reduced) {
+    glBindFramebuffer(GL_FRAMEBUFFER, reducedFramebuffer_);
+    glViewport(0, 0, vw, vh);
+    glScissor(reducedScissor_.x, reducedScissor_.y, reducedScissor_.w, reducedScissor_.h);
+  } else {
+    bindFrameTarget();
+    glViewport(0, 0, frameW_, frameH_);
+    applyScissor();
+  }
   spreadQuads_.clear();
-  const float x0 = static_cast<float>(bx0) / scaleX_, x1 = static_cast<float>(bx1) / scaleX_;
-  const float y0 = static_cast<float>(by0) / scaleY_, y1 = static_cast<float>(by1) / scaleY_;
+  const auto fx = static_cast<float>(sx), fy = static_cast<float>(sy);
+  const float x0 = static_cast<float>(bx0) / fx, x1 = static_cast<float>(bx1) / fx;
+  const float y0 = static_cast<float>(by0) / fy, y1 = static_cast<float>(by1) / fy;
   const float tw = static_cast<float>(spreadW_), th = static_cast<float>(spreadH_);
   for (int g = 0; g < groups; ++g) {
     const auto rx = static_cast<float>((g % cols) * rw), ry = static_cast<float>((g / cols) * rh);
@@ -354,8 +377,16 @@ bool GLRenderer::drawSubsetBatch() {
   quads_ += groups;
   if (currentProgram_ == program_) glUniform1f(gainLocation_, reducedGain_);
   if (timing_) {
-    timingEnd(tc, {CallCost::Kind::Composite, nullptr, BlendMode::Additive, groups, 1, 1.f,
-                   static_cast<double>(bw) * bh * groups, 0});
+    CallCost cost{CallCost::Kind::Composite,
+                  nullptr,
+                  BlendMode::Additive,
+                  groups,
+                  divisor,
+                  1.f,
+                  static_cast<double>(bw) * bh * groups,
+                  0};
+    cost.spread = true;
+    timingEnd(tc, cost);
   }
   return true;
 }

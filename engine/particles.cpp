@@ -410,8 +410,11 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
   const ReducedDraw plan = planReducedDraw(nodeToWorld);
   if ((plan.divisor > 1 || plan.keepEvery > 1) &&
       ctx.beginReducedPass(plan.area, plan.divisor, static_cast<float>(plan.keepEvery))) {
+    // Spread between a software rasteriser's threads, whole squares are
+    // cheaper than rings round the core with its proof and triangles.
+    const bool upright = nodeToWorld.b == 0.f && nodeToWorld.c == 0.f;
     const int rings =
-        plan.divisor == 1 && coreCut_
+        plan.divisor == 1 && coreCut_ && !(upright && ctx.spreadsSubsets())
             ? buildCoreCut(nodeToWorld, plan.keepEvery, static_cast<float>(plan.keepEvery))
             : -1;
     const int n = rings >= 0 ? rings : buildQuads(nodeToWorld, plan.keepEvery, plan.divisor > 1);

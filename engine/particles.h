@@ -88,8 +88,10 @@ class ParticleSystem : public Node {
   void setFillSaving(bool on) { fillSaving_ = on; }
   bool isFillSaving() const { return fillSaving_; }
   // On (the default): where such a subset provably saturates to white, its
-  // sprites leave that core out and it is filled white once. Off: the subset
-  // is drawn as whole squares. The frames are the same either way.
+  // sprites leave that core out and it is filled white once, unless the
+  // context spreads the subset's fill (RenderContext::spreadsSubsets) and the
+  // sprites are upright. Off: the subset is drawn as whole squares. The
+  // frames are the same either way.
   void setCoreCut(bool on) { coreCut_ = on; }
   bool isCoreCut() const { return coreCut_; }
 

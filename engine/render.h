@@ -42,6 +42,11 @@ class RenderContext {
     return false;
   }
   virtual void endReducedPass(BlendMode /*blend*/) {}
+  // Whether a reduced pass of divisor 1 (a brighter subset at full size) of
+  // upright sprites is spread here between the rasteriser's threads (or, to
+  // compare, drawn the same way in one group): then whole squares cost less
+  // than leaving a saturated core out of them.
+  virtual bool spreadsSubsets() const { return false; }
   // Clip to a window rectangle, intersected with the enclosing one.
   virtual void pushScissor(const Rect& windowRect) = 0;
   virtual void popScissor() = 0;

@@ -354,6 +354,9 @@ TEST_F(BurstFrames, TheMeteorsWhiteCoreIsCutOutExactly) {
                         {"quick", 1.f, 1.f, 0.f, 255, 40.f, 0.f, false},
                         {"faint and scattered", 1.f, 1.f, 0.f, 16, 15.f, 2.5f, false}};
   constexpr int kGain = 16;
+  // Drawn the general way, where the cut is made (spread over a software
+  // rasteriser's threads, an upright pile is drawn as whole squares).
+  renderer_->setSubsetGroups(0);
   for (const Case& k : cases) {
     Node* parent = Node::create();
     parent->setPosition(kW * 0.3f, kH * 0.7f);

@@ -90,9 +90,11 @@ class SpreadSubset : public ::testing::Test {
     renderer_->endFrame();
     renderer_->setCallTiming(false);
     *composites = 0;
+    halfSize_ = false;
     for (const GLRenderer::CallCost& c : renderer_->lastFrameCalls()) {
-      if (c.kind == GLRenderer::CallCost::Kind::Composite && c.divisor == 1) {
+      if (c.kind == GLRenderer::CallCost::Kind::Composite && c.spread) {
         *composites += c.quads;
+        halfSize_ = halfSize_ || c.divisor == 2;
       }
     }
     Image img;
@@ -105,6 +107,7 @@ class SpreadSubset : public ::testing::Test {
   std::unique_ptr<Director> director_;
   Scene* scene_ = nullptr;
   Texture* background_ = nullptr;
+  bool halfSize_ = false;  // the last frame's spread subset went into a half-size target
 };
 
 TEST_F(SpreadSubset, GivesTheFrameDrawnDirectlyByteForByte) {
@@ -112,66 +115,83 @@ TEST_F(SpreadSubset, GivesTheFrameDrawnDirectlyByteForByte) {
     const char* name;
     float scaleX, scaleY;
     uint8_t opacity;
-    bool coreCut;
     int framePixelW, framePixelH;  // 0: the window's
     bool clipped;
-    float x, y;  // where the burst starts
+    float x, y;           // where the burst starts
+    int meteors, frames;  // one after another, each its own numbers
+    int from;             // the first frame compared
   };
-  // Faint piles add up without reaching white; larger frames put the
-  // sprites on fractional pixels, and across pixel 512 and 1024 a float's
-  // step doubles; a clip cuts the pile.
+  // Each place, and each meteor, puts the sprites' corners elsewhere between
+  // pixels: a corner left off the rasteriser's grid moves with the part's
+  // offset in about one meteor of twenty. Faint piles add up without
+  // reaching white; larger frames put the sprites on fractional pixels, and
+  // across pixel 512 and 1024 a float's step doubles; a clip cuts the pile; from
+  // its 12th frame the pile has spread out and goes into a half-size target.
   const float x = kW * 0.31f, y = kH * 0.69f;
   const Case cases[] = {
-      {"rings round the cut core", 1.f, 1.f, 255, true, 0, 0, false, x, y},
-      {"whole squares", 1.f, 1.f, 255, false, 0, 0, false, x, y},
-      {"faint", 1.f, 1.f, 24, false, 0, 0, false, x, y},
-      {"scaled unevenly", 1.3f, 0.8f, 255, true, 0, 0, false, x, y},
-      {"in a larger frame", 1.f, 1.f, 60, false, 1152, 1536, false, x, y},
-      {"across pixels 512 and 1024", 1.f, 1.f, 60, true, 1000, 1400, false, 393.f, 749.f},
-      {"clipped", 1.f, 1.f, 255, true, 0, 0, true, x, y}};
+      {"upright", 1.f, 1.f, 255, 0, 0, false, x, y, 1, 10, 0},
+      {"upright, many meteors", 1.f, 1.f, 255, 0, 0, false, x, y, 24, 4, 0},
+      {"upright, elsewhere", 1.f, 1.f, 255, 0, 0, false, 200.3f, 800.7f, 1, 10, 0},
+      {"faint", 1.f, 1.f, 24, 0, 0, false, x, y, 1, 10, 0},
+      {"scaled unevenly", 1.3f, 0.8f, 255, 0, 0, false, x, y, 1, 10, 0},
+      {"in a larger frame", 1.f, 1.f, 60, 1152, 1536, false, x, y, 1, 10, 0},
+      {"across pixels 512 and 1024", 1.f, 1.f, 60, 1000, 1400, false, 393.f, 749.f, 1, 10, 0},
+      {"spread out, at half size", 1.f, 1.f, 255, 0, 0, false, x, y, 1, 10, 12},
+      {"spread out and clipped", 1.f, 1.f, 255, 0, 0, true, x, y, 1, 10, 12},
+      {"clipped", 1.f, 1.f, 255, 0, 0, true, x, y, 1, 10, 0}};
   const int groupCounts[] = {2, 5, GLRenderer::kDefaultSubsetGroups};
   for (const Case& k : cases) {
     renderer_->setFramePixelSize(k.framePixelW, k.framePixelH);
-    Node* parent = Node::create();
-    parent->setPosition(k.x, k.y);
-    parent->setScaleX(k.scaleX);
-    parent->setScaleY(k.scaleY);
-    scene_->addChild(parent);
-    ParticleSystem* p = ParticleSystem::createMeteor(10000);
-    p->setLife(0.3f);
-    p->setLifeVar(0.2f);
-    p->setDuration(0.f);
-    p->setGravity({kW * 0.37f * 8, 0.f});
-    p->setOpacity(k.opacity);
-    p->setCoreCut(k.coreCut);
-    parent->addChild(p);
     // Through the pile's middle, off the tiles' edges.
     const Rect clip(k.x - 23.f, k.y - 71.f, 61.f, 300.f);
-    int spreadFrames = 0;
-    for (int frame = 0; frame < 10; ++frame) {
-      p->update(1.f / 60.f);
-      int composites = 0;
-      const Image direct = draw(p, 1, k.clipped ? &clip : nullptr, &composites);
-      EXPECT_EQ(composites, 0) << k.name << " frame " << frame;
-      for (int groups : groupCounts) {
-        const Image spread = draw(p, groups, k.clipped ? &clip : nullptr, &composites);
-        if (composites == 0) continue;  // not a subset at full size
-        ++spreadFrames;
-        EXPECT_LE(composites, groups) << k.name;
-        long differ = 0, worst = 0, first = -1;
-        for (std::size_t i = 0; i < direct.rgba.size(); ++i) {
-          const int d = std::abs(direct.rgba[i] - spread.rgba[i]);
-          if (d > 0 && first < 0) first = static_cast<long>(i);
-          differ += d > 0 ? 1 : 0;
-          worst = std::max<long>(worst, d);
+    const Rect* clipOrNone = k.clipped ? &clip : nullptr;
+    int spreadFrames = 0, halfSizeFrames = 0;
+    for (int m = 0; m < k.meteors; ++m) {
+      Node* parent = Node::create();
+      parent->setPosition(k.x, k.y);
+      parent->setScaleX(k.scaleX);
+      parent->setScaleY(k.scaleY);
+      scene_->addChild(parent);
+      ParticleSystem* p = ParticleSystem::createMeteor(10000);
+      p->setLife(0.3f);
+      p->setLifeVar(0.2f);
+      p->setDuration(0.f);
+      p->setGravity({kW * 0.37f * 8, 0.f});
+      p->setOpacity(k.opacity);
+      parent->addChild(p);
+      for (int frame = 0; frame < k.from + k.frames; ++frame) {
+        p->update(1.f / 60.f);
+        if (frame < k.from) continue;
+        int composites = 0;
+        const Image direct = draw(p, 1, clipOrNone, &composites);
+        EXPECT_EQ(composites, 0) << k.name << " frame " << frame;
+        // Many meteors: one way of grouping is enough.
+        for (int groups : groupCounts) {
+          const Image spread = draw(p, groups, clipOrNone, &composites);
+          if (composites > 0) {
+            ++spreadFrames;
+            halfSizeFrames += halfSize_ ? 1 : 0;
+            EXPECT_LE(composites, groups) << k.name;
+          }
+          long differ = 0, worst = 0, first = -1;
+          for (std::size_t i = 0; i < direct.rgba.size(); ++i) {
+            const int d = std::abs(direct.rgba[i] - spread.rgba[i]);
+            if (d > 0 && first < 0) first = static_cast<long>(i);
+            differ += d > 0 ? 1 : 0;
+            worst = std::max<long>(worst, d);
+          }
+          EXPECT_EQ(differ, 0) << k.name << ", meteor " << m << " frame " << frame << " in "
+                               << groups << " groups: by at most " << worst << ", first at byte "
+                               << first;
+          if (k.meteors > 1) break;
         }
-        EXPECT_EQ(differ, 0) << k.name << " frame " << frame << " in " << groups
-                             << " groups: by at most " << worst << ", first at byte " << first;
       }
+      parent->removeFromParentAndCleanup(true);
     }
     std::printf("%s: %d spread frames compared\n", k.name, spreadFrames);
-    EXPECT_GE(spreadFrames, 4 * 3) << k.name << ": the tight pile should be spread";
-    parent->removeFromParentAndCleanup(true);
+    EXPECT_GE(spreadFrames, k.meteors * 4) << k.name << ": the pile should be spread";
+    // The pile has spread out by its 12th frame: a half-size target.
+    EXPECT_EQ(halfSizeFrames > 0, k.from > 0) << k.name;
   }
   renderer_->setFramePixelSize(0, 0);
 }
