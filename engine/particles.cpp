@@ -53,6 +53,14 @@ Color4F varied(const Color4F& base, const Color4F& var, float r0, float r1, floa
           clamp01(base.a + var.a * r3)};
 }
 
+// Which of `classes` equal parts of base +- var a value falls in.
+int classOf(float v, float base, float var, int classes) {
+  const float span = 2.f * std::fabs(var);
+  if (!(span > 0.f)) return 0;
+  const float t = std::clamp((v - base + std::fabs(var)) / span, 0.f, 1.f);
+  return std::min(classes - 1, static_cast<int>(t * static_cast<float>(classes)));
+}
+
 float screenWidth() {
   Director* d = Director::getInstance();
   return d ? d->getWinSize().width : 540.f;
@@ -80,8 +88,15 @@ bool ParticleSystem::initWithTotalParticles(int count) {
   quads_.reserve(static_cast<std::size_t>(total_) * 4);
   coreSprites_.reserve(static_cast<std::size_t>(total_));
   coreCos_.reserve(static_cast<std::size_t>(total_) * 2);  // 16 sectors of an eighth at most
+  burstOrder_.reserve(static_cast<std::size_t>(total_));
   setTexture(softDot());
   return true;
+}
+
+void ParticleSystem::setRandomSeed(uint32_t seed) {
+  // xorshift needs a state other than 0.
+  rng_ = seed * 0x9E3779B9u + 0x6A09E667u;
+  if (rng_ == 0) rng_ = 1;
 }
 
 float ParticleSystem::random11() {
@@ -124,7 +139,6 @@ void ParticleSystem::emitOne() {
   if (static_cast<int>(particles_.size()) >= total_) return;
   particles_.emplace_back();
   Particle& p = particles_.back();
-  p.serial = emitted_++;
 
   const float life = std::max(0.f, life_ + lifeVar_ * random11());
   p.timeToLive = life;
@@ -166,33 +180,73 @@ void ParticleSystem::emitOne() {
     p.dir = {};
     p.radialAccel = p.tangentialAccel = 0.f;
   }
-  p.slot = drawSlot(p);
+  p.slot = p.spreadSlot = drawSlot(p);
 }
 
-// The subset of a tight pile stands in for all of it, and its largest and
-// brightest sprites set where its rim lies: every nth of each class of size
-// and colour keeps their mix, where every nth by emission leaves it to
-// chance. (Once the pile spreads, where the particles went matters most,
-// which the order of emission samples as well.)
+// A subset of a pile stands in for all of it, and its largest and brightest
+// sprites set where its rim lies: every nth of each class of size and colour
+// keeps their mix, where every nth by emission leaves it to chance. (A burst
+// then orders its slots better still, see orderBurst.)
 unsigned ParticleSystem::drawSlot(const Particle& p) {
-  // The share of a value within base +- var.
-  auto share = [](float v, float base, float var, int classes) {
-    const float span = 2.f * std::fabs(var);
-    if (!(span > 0.f)) return 0;
-    const float t = std::clamp((v - base + std::fabs(var)) / span, 0.f, 1.f);
-    return std::min(classes - 1, static_cast<int>(t * static_cast<float>(classes)));
-  };
-  const int size = share(p.size, startSize_, startSizeVar_, kSizeClasses);
+  const int size = classOf(p.size, startSize_, startSizeVar_, kSizeClasses);
   // Green and blue saturate last; alpha scales them.
   const float shine = p.colour.a * (p.colour.g + p.colour.b);
   const float shineVar = std::fabs(startColorVar_.a) * (startColor_.g + startColor_.b) +
                          std::fabs(startColorVar_.g) + std::fabs(startColorVar_.b);
   const int colour =
-      share(shine, startColor_.a * (startColor_.g + startColor_.b), shineVar, kColourClasses);
+      classOf(shine, startColor_.a * (startColor_.g + startColor_.b), shineVar, kColourClasses);
   const int cls = size * kColourClasses + colour;
   // Each class starts at its own phase, so that any power-of-two subset
   // takes its share of every class, not one more of each.
   return classCounts_[cls]++ + static_cast<unsigned>(cls);
+}
+
+namespace {
+// A burst's orders: classes of life, then (for the spread pile) each split
+// by its faintest colour, then of size, each class in order of direction.
+constexpr int kBurstLifeClasses = 20;
+constexpr int kTightSizeClasses = 8;
+constexpr int kSpreadSizeClasses = 4;
+}  // namespace
+
+// A burst's particles are all there at once, so its subsets can take every
+// nth of one order that runs through the lives (which decide how soon each
+// fades and goes), within each life through the sizes (how far it reaches)
+// and round the directions (where it went): every such subset keeps all
+// those mixes at once, and so do its nested halves. Late in the burst the
+// spread pile is what the longest lives leave, and it stays white while its
+// faintest channel (for the meteor blue, a byte or two a sprite by then)
+// still sums past 255: its order also splits each life by that channel.
+// Random picks leave a late pile of a couple of hundred sprites blotchy and
+// its white core the wrong size.
+void ParticleSystem::orderBurst(std::size_t first) {
+  const float start[3] = {startColor_.r, startColor_.g, startColor_.b};
+  const int faint = static_cast<int>(std::min_element(start, start + 3) - start);
+  const float middle = startColor_.a * start[faint];
+  for (const bool spread : {false, true}) {
+    burstOrder_.clear();  // within the reserved capacity
+    for (std::size_t i = first; i < particles_.size(); ++i) {
+      const Particle& p = particles_[i];
+      int cls = classOf(p.timeToLive, life_, lifeVar_, kBurstLifeClasses);
+      if (spread) {
+        const float colour[3] = {p.colour.r, p.colour.g, p.colour.b};
+        cls = cls * 2 + (p.colour.a * colour[faint] > middle ? 1 : 0);
+      }
+      const int sizes = spread ? kSpreadSizeClasses : kTightSizeClasses;
+      cls = cls * sizes + classOf(p.size, startSize_, startSizeVar_, sizes);
+      const float heading = mode_ == Mode::Gravity ? std::atan2(p.dir.y, p.dir.x) : p.angle;
+      float turn = heading / (2.f * kPi);
+      turn -= std::floor(turn);
+      const auto towards = static_cast<uint64_t>(std::clamp(turn * 65536.f, 0.f, 65535.f));
+      burstOrder_.push_back(static_cast<uint64_t>(cls) << 48 | towards << 32 |
+                            static_cast<uint64_t>(i - first));
+    }
+    std::sort(burstOrder_.begin(), burstOrder_.end());
+    for (std::size_t r = 0; r < burstOrder_.size(); ++r) {
+      Particle& p = particles_[first + (burstOrder_[r] & 0xffffffffu)];
+      (spread ? p.spreadSlot : p.slot) = static_cast<unsigned>(r);
+    }
+  }
 }
 
 void ParticleSystem::update(float dt) {
@@ -201,7 +255,9 @@ void ParticleSystem::update(float dt) {
     if (duration_ == 0.f) {
       // One burst of every particle, then the emitter is done.
       if (!burstDone_) {
+        const std::size_t first = particles_.size();
         while (static_cast<int>(particles_.size()) < total_) emitOne();
+        orderBurst(first);
         burstDone_ = true;
       }
       active_ = false;
@@ -278,6 +334,10 @@ constexpr int kMaxKeepEvery = 16;
 // rim is soft enough for a half-size target as well. Tighter, the pile ends
 // in the hard edge of its largest sprites, which half the pixels would blur.
 constexpr float kSoftPileSpread = 0.15f;
+// A spread pile is what is left of the burst, fading: at least so many
+// sprites stand in for it, at a lower gain if need be. (A hundred at gain 16
+// leave the last of it blotchy.)
+constexpr int kMinSpreadSubset = 200;
 }  // namespace
 
 ParticleSystem::ReducedDraw ParticleSystem::planReducedDraw(
@@ -313,6 +373,10 @@ ParticleSystem::ReducedDraw ParticleSystem::planReducedDraw(
       plan.keepEvery *= 2;
     }
     if (spread >= kSoftPileSpread * localSize && size >= kMinReducedSize) plan.divisor = 2;
+    const auto count = static_cast<int>(particles_.size());
+    while (plan.divisor > 1 && plan.keepEvery > 1 && count < kMinSpreadSubset * plan.keepEvery) {
+      plan.keepEvery /= 2;
+    }
     return plan;
   }
   if (size >= kMinReducedSize)
@@ -325,13 +389,13 @@ Color4B ParticleSystem::spriteColour(const Particle& p, float opacity) {
   return {toByte(p.colour.r * a), toByte(p.colour.g * a), toByte(p.colour.b * a), toByte(a)};
 }
 
-int ParticleSystem::buildQuads(const AffineTransform& nodeToWorld, int keepEvery, bool bySlot) {
+int ParticleSystem::buildQuads(const AffineTransform& nodeToWorld, int keepEvery, bool spread) {
   const float opacity = getOpacity() / 255.f;
   quads_.resize(particles_.size() * 4);  // within the reserved capacity
   Vertex* q = quads_.data();
   const unsigned every = static_cast<unsigned>(std::max(1, keepEvery));
   for (const Particle& p : particles_) {
-    if ((bySlot ? p.slot : p.serial) % every != 0) continue;
+    if ((spread ? p.spreadSlot : p.slot) % every != 0) continue;
     const Color4B c = spriteColour(p, opacity);
     const float h = p.size * 0.5f;
     makeQuad(q, nodeToWorld, Rect(p.pos.x - h, p.pos.y - h, p.size, p.size), 0.f, 0.f, 1.f, 1.f, c);
@@ -353,7 +417,7 @@ void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld
         plan.divisor == 1 && coreCut_ && !(upright && ctx.spreadsSubsets())
             ? buildCoreCut(nodeToWorld, plan.keepEvery, static_cast<float>(plan.keepEvery))
             : -1;
-    const int n = rings >= 0 ? rings : buildQuads(nodeToWorld, plan.keepEvery, plan.divisor == 1);
+    const int n = rings >= 0 ? rings : buildQuads(nodeToWorld, plan.keepEvery, plan.divisor > 1);
     ctx.drawQuads(texture_, quads_.data(), n, blend);
     ctx.endReducedPass(blend);
     // Saturated white whatever is drawn over it or under it.

@@ -76,6 +76,9 @@ class ParticleSystem : public Node {
   void setBlendAdditive(bool a) { additive_ = a; }
   void setTexture(Texture* t);
   Texture* getTexture() const { return texture_; }
+  // The random numbers a system draws start from its own seed, another for
+  // every system made; a test that wants a particular burst names one.
+  void setRandomSeed(uint32_t seed);
   void setAutoRemoveOnFinish(bool r) { autoRemove_ = r; }
   bool isAutoRemoveOnFinish() const { return autoRemove_; }
   // On (the default): a large additive system that covers its area many
@@ -110,9 +113,10 @@ class ParticleSystem : public Node {
     Color4F colour, deltaColour;
     float size, deltaSize;
     float timeToLive;
-    // Pick stable subsets to draw: every nth in the order of emission, or
-    // (for a tight pile) every nth slot of each class of like particles.
-    unsigned serial, slot;
+    // Subsets drawn in its stead take every nth slot: of each class of like
+    // particles as they come, or of a burst's order (see orderBurst), one
+    // for a tight pile and one for a spread one.
+    unsigned slot, spreadSlot;
   };
   struct ReducedDraw {
     int divisor = 1;  // 1: draw directly
@@ -120,8 +124,8 @@ class ParticleSystem : public Node {
     Rect area;
   };
   ReducedDraw planReducedDraw(const AffineTransform& nodeToWorld) const;
-  // `bySlot`: the subset keeps the mix of sizes and colours (see drawSlot).
-  int buildQuads(const AffineTransform& nodeToWorld, int keepEvery, bool bySlot = false);
+  // `spread`: the subset of a spread pile (see orderBurst).
+  int buildQuads(const AffineTransform& nodeToWorld, int keepEvery, bool spread = false);
   static Color4B spriteColour(const Particle& p, float opacity);
   // A tight pile's white core (particles_core.cpp): where a subset drawn with
   // `gain` provably saturates every channel, its sprites are drawn as rings
@@ -166,10 +170,13 @@ class ParticleSystem : public Node {
   bool removing_ = false;
   bool fillSaving_ = true;
   bool coreCut_ = true;
-  unsigned emitted_ = 0;
   static constexpr int kSizeClasses = 16, kColourClasses = 4;
   unsigned classCounts_[kSizeClasses * kColourClasses] = {};
   unsigned drawSlot(const Particle& p);
+  // The particles from `first` on came at once: their slots become ranks
+  // in orders of life, colour, size and direction.
+  void orderBurst(std::size_t first);
+  std::vector<uint64_t> burstOrder_;
   uint32_t rng_ = 1;
   Texture* texture_ = nullptr;  // retained
   // The core cut: per texture, how little its filtered samples can be.
