@@ -244,6 +244,7 @@ void GLRenderer::forgetGLObjects() {
   reducedFramebuffer_ = reducedTexture_ = 0;
   reducedW_ = reducedH_ = 0;
   subsetProgram_ = SubsetProgram();
+  subsetWarm_ = false;
   spreadFramebuffer_ = spreadTexture_ = 0;
   spreadW_ = spreadH_ = 0;
   inReducedPass_ = reducedIdle_ = false;
@@ -677,6 +678,7 @@ bool GLRenderer::startFrame(const Size& windowSize) {
   glEnableVertexAttribArray(kTexCoordAttrib);
   glEnableVertexAttribArray(kColourAttrib);
   bindQuadLayout();
+  if (!subsetWarm_ && subsetProgram_.id && subsetGroups_ >= 1) warmSubsetDrawing();
   return true;
 }
 

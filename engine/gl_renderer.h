@@ -305,6 +305,8 @@ class GLRenderer : public RenderContext {
   void bindSubsetLayout();
   bool ensureSpreadTarget(int width, int height);
   bool drawSubsetBatch();
+  void warmSubsetDrawing();
+  bool subsetWarm_ = false;  // the subset's shader variants made in this context
   SubsetProgram subsetProgram_;
   int subsetGroups_ = -1;  // chosen when GL first starts
   unsigned spreadFramebuffer_ = 0;

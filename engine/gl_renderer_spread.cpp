@@ -391,4 +391,64 @@ bool GLRenderer::drawSubsetBatch() {
   return true;
 }
 
+// A software rasteriser compiles a shader for each new combination of
+// program, target and blending at its first draw, some milliseconds each:
+// made at the first frame instead of a burst's first, which has enough to do.
+// Nothing visible changes: one sprite on one pixel of the spread target, then
+// a cleared texel of it added over one pixel of the frame.
+void GLRenderer::warmSubsetDrawing() {
+  subsetWarm_ = true;
+  if (!makeResident(white_) || !ensureSpreadTarget(kTile, kTile)) {
+    bindFrameTarget();
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, spreadFramebuffer_);
+  glViewport(0, 0, spreadW_, spreadH_);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 2, 2);
+  glClearColor(0.f, 0.f, 0.f, 0.f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glScissor(0, 0, 1, 1);
+  applyBlend(BlendMode::Additive);
+  useProgram(subsetProgram_.id);
+  const auto w = static_cast<float>(spreadW_), h = static_cast<float>(spreadH_);
+  glUniform4f(subsetProgram_.projection, 2.f / w, 2.f / h, -1.f, -1.f);
+  glUniform1i(subsetProgram_.sampler, 0);
+  glUniform1f(subsetProgram_.gain, 16.f);
+  glUniform2f(subsetProgram_.shift, 0.f, 0.f);
+  glBindTexture(GL_TEXTURE_2D, white_->glName);
+  useFilter(false);
+  SubsetVertex sprite[4];
+  const float xs[4] = {0.f, 1.f, 1.f, 0.f}, ys[4] = {0.f, 0.f, 1.f, 1.f};
+  for (int i = 0; i < 4; ++i) {
+    sprite[i].x = xs[i];
+    sprite[i].y = ys[i];
+    sprite[i].cx = sprite[i].cy = 0.5f;
+    sprite[i].su = 1.f;
+    sprite[i].sv = -1.f;
+  }
+  uploadVertices(sprite, sizeof sprite);
+  bindSubsetLayout();
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+  bindQuadLayout();
+  // The parts' composite: texel (1, 1), still clear, over the frame's first pixel.
+  bindFrameTarget();
+  glViewport(0, 0, frameW_, frameH_);
+  glScissor(0, 0, 1, 1);
+  glBindTexture(GL_TEXTURE_2D, spreadTexture_);
+  useFilter(true);
+  useProgram(shortcuts_ && textureOnly_.id ? textureOnly_.id : program_);
+  Vertex quad[4];
+  for (int i = 0; i < 4; ++i) {
+    quad[i].x = xs[i] / scaleX_;
+    quad[i].y = ys[i] / scaleY_;
+    quad[i].u = 1.5f / w;
+    quad[i].v = 1.5f / h;
+  }
+  uploadVertices(quad, sizeof quad);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+  glDisable(GL_SCISSOR_TEST);
+  useProgram(program_);
+}
+
 }  // namespace engine
