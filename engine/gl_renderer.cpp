@@ -581,8 +581,8 @@ Rect GLRenderer::clipBounds() const {
   float sx = scaleX_, sy = scaleY_;
   if (inReducedPass_ && reducedDivisor_ > 1) {
     r = reducedScissor_;
-    sx /= static_cast<float>(reducedDivisor_);
-    sy /= static_cast<float>(reducedDivisor_);
+    sx *= reducedScaleX_;
+    sy *= reducedScaleY_;
   } else if (!scissors_.empty()) {
     r = scissors_.back();
   }
@@ -1100,18 +1100,23 @@ bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
   }
   // Texels of the area, one more on each side for the bilinear edge.
   const int vw = (frameW_ + divisor - 1) / divisor, vh = (frameH_ + divisor - 1) / divisor;
-  auto texel = [divisor](float v, int limit, bool up) {
+  // The projection maps the whole frame onto that viewport, so a frame pixel
+  // is vw / frameW texels wide (a little more than 1/divisor where the
+  // divisor does not divide the frame).
+  const float rx = static_cast<float>(vw) / static_cast<float>(frameW_);
+  const float ry = static_cast<float>(vh) / static_cast<float>(frameH_);
+  auto texel = [](float v, float scale, int limit, bool up) {
     if (std::isnan(v)) return 0;
-    const float t = v / static_cast<float>(divisor);
+    const float t = v * scale;
     const float c =
         std::clamp(up ? std::ceil(t) + 1.f : std::floor(t) - 1.f, 0.f, static_cast<float>(limit));
     return static_cast<int>(c);
   };
   // The area in frame pixels, then in texels.
-  const int x0 = texel(area.minX() * scaleX_, vw, false),
-            x1 = texel(area.maxX() * scaleX_, vw, true);
-  const int y0 = texel(area.minY() * scaleY_, vh, false),
-            y1 = texel(area.maxY() * scaleY_, vh, true);
+  const int x0 = texel(area.minX() * scaleX_, rx, vw, false),
+            x1 = texel(area.maxX() * scaleX_, rx, vw, true);
+  const int y0 = texel(area.minY() * scaleY_, ry, vh, false),
+            y1 = texel(area.maxY() * scaleY_, ry, vh, true);
   if (x1 <= x0 || y1 <= y0) return false;
   // Cleared one texel wider than drawn: filtering at the composite's edge
   // reads that far, and nothing left from an earlier pass may show.
@@ -1123,9 +1128,14 @@ bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
     // A partial frame's region shows only what its pixels sample: the texels
     // under them and one more each way for the filter (one more for rounding).
     const PixelRect& s = scissors_.back();
-    const int sx0 = s.x / divisor - 2, sy0 = s.y / divisor - 2;
-    const int sx1 = (s.x + s.w + divisor - 1) / divisor + 2;
-    const int sy1 = (s.y + s.h + divisor - 1) / divisor + 2;
+    auto down = [](int v, float scale) {
+      return static_cast<int>(std::floor(static_cast<float>(v) * scale)) - 2;
+    };
+    auto up = [](int v, float scale) {
+      return static_cast<int>(std::ceil(static_cast<float>(v) * scale)) + 2;
+    };
+    const int sx0 = down(s.x, rx), sy0 = down(s.y, ry);
+    const int sx1 = up(s.x + s.w, rx), sy1 = up(s.y + s.h, ry);
     cx0 = std::max(cx0, sx0), cy0 = std::max(cy0, sy0);
     cx1 = std::min(cx1, sx1), cy1 = std::min(cy1, sy1);
     dx0 = std::max(dx0, sx0), dy0 = std::max(dy0, sy0);
@@ -1135,6 +1145,7 @@ bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
       inReducedPass_ = true;
       reducedIdle_ = true;
       reducedDivisor_ = divisor;
+      reducedScaleX_ = rx, reducedScaleY_ = ry;
       reducedGain_ = gain;
       reducedScissor_ = {0, 0, 0, 0};
       return true;
@@ -1160,6 +1171,7 @@ bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
   setGain(gain);
   inReducedPass_ = true;
   reducedDivisor_ = divisor;
+  reducedScaleX_ = rx, reducedScaleY_ = ry;
   reducedGain_ = gain;
   reducedArea_ = {x0, y0, x1 - x0, y1 - y0};
   return true;
@@ -1184,8 +1196,8 @@ void GLRenderer::endReducedPass(BlendMode blend) {
   const float x1 = static_cast<float>(reducedArea_.x + reducedArea_.w);
   const float y1 = static_cast<float>(reducedArea_.y + reducedArea_.h);
   // Texels to frame pixels to window units (the projection scales back).
-  const float dx = static_cast<float>(reducedDivisor_) / scaleX_;
-  const float dy = static_cast<float>(reducedDivisor_) / scaleY_;
+  const float dx = 1.f / (reducedScaleX_ * scaleX_);
+  const float dy = 1.f / (reducedScaleY_ * scaleY_);
   const float xs[4] = {x0 * dx, x1 * dx, x1 * dx, x0 * dx};
   const float ys[4] = {y0 * dy, y0 * dy, y1 * dy, y1 * dy};
   const float tw = static_cast<float>(reducedW_), th = static_cast<float>(reducedH_);

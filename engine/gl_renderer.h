@@ -287,6 +287,10 @@ class GLRenderer : public RenderContext {
   int reducedW_ = 0, reducedH_ = 0;
   bool inReducedPass_ = false;
   int reducedDivisor_ = 2;
+  // Texels of the reduced pass per frame pixel, each way: the pass's viewport
+  // is the frame divided and rounded up, so this is 1/divisor only when the
+  // divisor divides the frame's size.
+  float reducedScaleX_ = 0.5f, reducedScaleY_ = 0.5f;
   float reducedGain_ = 1.f;
   PixelRect reducedArea_;
   // What a reduced pass draws and shows: its area, or in a partial frame only

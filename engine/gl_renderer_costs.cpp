@@ -36,8 +36,8 @@ void GLRenderer::timingEnd(double start, CallCost cost) {
 // to what that target lets through; overlaps count as often as they are drawn.
 double GLRenderer::coveredPixels(const Vertex* quads, int quadCount) const {
   const bool reduced = inReducedPass_ && reducedDivisor_ > 1;
-  const float sx = reduced ? scaleX_ / static_cast<float>(reducedDivisor_) : scaleX_;
-  const float sy = reduced ? scaleY_ / static_cast<float>(reducedDivisor_) : scaleY_;
+  const float sx = reduced ? scaleX_ * reducedScaleX_ : scaleX_;
+  const float sy = reduced ? scaleY_ * reducedScaleY_ : scaleY_;
   PixelRect clip{0, 0, frameW_, frameH_};
   if (reduced) {
     clip = reducedArea_;

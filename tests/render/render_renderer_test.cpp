@@ -370,6 +370,73 @@ TEST_F(OffscreenTest, PresentCopiesTheOffscreenFrameToTheWindow) {
   EXPECT_TRUE(near(f.at(200, 300), {0, 0, 0, 255}));
 }
 
+// A reduced pass draws into a target a divisor smaller each way and stretches
+// it back. Its texels are rounded up to cover a frame whose size is no
+// multiple of the divisor, and the composite must still put each thing where
+// a direct draw puts it. A soft dot keeps its middle through the resampling
+// wherever it lies on the texel grid; near the frame's far corner a composite
+// stretched by the wrong size moves it by up to a pixel less than the divisor.
+struct ReducedPlaceCase {
+  int divisor, w, h;
+};
+
+TEST_F(OffscreenTest, ReducedPassesPutThingsWhereDirectDrawsPutThem) {
+  constexpr int kDot = 32;
+  engine::Image img;
+  img.width = img.height = kDot;
+  img.rgba.resize(kDot * kDot * 4);
+  for (int y = 0; y < kDot; ++y) {
+    for (int x = 0; x < kDot; ++x) {
+      const double r = std::hypot(x - 15.5, y - 15.5) / 16.0;
+      const double k = std::clamp(1.0 - r, 0.0, 1.0);
+      const auto v = static_cast<unsigned char>(std::lround(k * k * (3 - 2 * k) * 255));
+      unsigned char* px = img.rgba.data() + (y * kDot + x) * 4;
+      px[0] = px[1] = px[2] = px[3] = v;
+    }
+  }
+  engine::Texture* dot = engine::Texture::createWithImage(std::move(img), "dot");
+  // The centre of the red in a frame, in frame pixels.
+  auto centroid = [](const engine::Image& im, double& cx, double& cy) {
+    double sum = 0, sx = 0, sy = 0;
+    for (int y = 0; y < im.height; ++y) {
+      for (int x = 0; x < im.width; ++x) {
+        const double v = im.rgba[(static_cast<std::size_t>(y) * im.width + x) * 4];
+        sum += v, sx += v * x, sy += v * y;
+      }
+    }
+    if (sum <= 0) return false;
+    cx = sx / sum, cy = sy / sum;
+    return true;
+  };
+  const engine::Rect area(251.3f, 404.6f, 48, 48);
+  engine::Vertex q[4];
+  quadFor(q, area, {255, 255, 255, 255});
+  for (const ReducedPlaceCase& c : {ReducedPlaceCase{2, 320, 480}, ReducedPlaceCase{4, 320, 480},
+                                    ReducedPlaceCase{3, 320, 480}, ReducedPlaceCase{2, 319, 479},
+                                    ReducedPlaceCase{4, 318, 477}, ReducedPlaceCase{3, 316, 478}}) {
+    SCOPED_TRACE(testing::Message() << "divisor " << c.divisor << ", " << c.w << "x" << c.h);
+    renderer_->setFramePixelSize(c.w, c.h);
+    const engine::Size window(static_cast<float>(c.w), static_cast<float>(c.h));
+    double at[2][2] = {};
+    for (int reduced = 0; reduced < 2; ++reduced) {
+      renderer_->beginFrame(window);
+      if (reduced) {
+        ASSERT_TRUE(renderer_->beginReducedPass(area, c.divisor, 1.f));
+      }
+      renderer_->drawQuads(dot, q, 1, engine::BlendMode::Additive);
+      if (reduced) renderer_->endReducedPass(engine::BlendMode::Additive);
+      renderer_->endFrame();
+      Frame f;
+      ASSERT_TRUE(renderer_->readFrame(f.image));
+      ASSERT_EQ(f.width(), c.w);
+      ASSERT_TRUE(centroid(f.image, at[reduced][0], at[reduced][1])) << "nothing drawn";
+    }
+    EXPECT_NEAR(at[1][0], at[0][0], 0.2) << "x";
+    EXPECT_NEAR(at[1][1], at[0][1], 0.2) << "y";
+  }
+  renderer_->setFramePixelSize(0, 0);
+}
+
 // A long clipped list hands GL only what its view shows: quads wholly outside
 // the clip are left out, quads crossing its edge are drawn cut.
 TEST_F(OffscreenTest, QuadsOutsideTheClipAreLeftOutAndCrossingOnesCut) {
