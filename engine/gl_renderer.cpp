@@ -336,7 +336,8 @@ bool GLRenderer::makeResident(Texture* texture) {
   if (fresh || texture->uploadedVersion != texture->version()) {
     if (!fresh) glBindTexture(GL_TEXTURE_2D, texture->glName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (shortcuts_ && oneColour(img)) {
+    texture->uploadedAsOneTexel = shortcuts_ && oneColour(img);
+    if (texture->uploadedAsOneTexel) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
       ++oneTexelUploads_;
     } else {
@@ -708,7 +709,9 @@ void GLRenderer::appendQuads(Texture* texture, const Vertex* quads, int quadCoun
                              bool opaque) {
   if (batchPoints_) flush();
   const bool white = isAllWhite(quads, quadCount);
-  const bool aligned = shortcuts_ && !inReducedPass_ && isTexelAligned(texture, quads, quadCount);
+  // One texel gives the same colour either way, wherever it is sampled.
+  const bool aligned = shortcuts_ && !inReducedPass_ &&
+                       (texture->uploadedAsOneTexel || isTexelAligned(texture, quads, quadCount));
   int done = 0;
   while (done < quadCount) {
     const int inBatch = static_cast<int>(vertices_.size() / 4);

@@ -82,9 +82,11 @@ class Texture : public Ref {
   // Bumped whenever the pixels change; the renderer re-uploads on change.
   unsigned version() const { return version_; }
   void markDirty() { ++version_; }
-  // Owned by the renderer: the GL name and the version it last uploaded.
+  // Owned by the renderer: the GL name and the version it last uploaded, and
+  // whether that went up as one texel (a picture of one colour).
   unsigned glName = 0;
   unsigned uploadedVersion = 0;
+  bool uploadedAsOneTexel = false;
 
  private:
   mutable Image image_;
