@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/gl_renderer.h"
 #include "platform/desktop/gl_window.h"
+#include "tests/render/render_fixture.h"
 
 using namespace engine;
 
@@ -142,18 +143,8 @@ Image boardLikeBackground() {
 class BurstFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     setLogQuiet(true);
-    desktop::GLWindowOptions options;
-    options.width = kW;
-    options.height = kH;
-    options.offscreen = true;
-    std::string error;
-    window_ = desktop::GLWindow::create(options, &error);
-    ASSERT_TRUE(window_) << error;
-    renderer_ = std::make_unique<GLRenderer>();
-    renderer_->setOffscreen(true);
-    ASSERT_TRUE(renderer_->init());
+    ASSERT_TRUE(rendertest::openOffscreen(kW, kH, window_, renderer_));
     director_ = std::make_unique<Director>(Size(kW, kH));
     director_->setRenderContext(renderer_.get());
     scene_ = Scene::create();

@@ -88,14 +88,32 @@ inline engine::Image solidImage(int w, int h, engine::Color4B c) {
   return img;
 }
 
+// An SDL off-screen window of w x h with its GL context, and a renderer that
+// draws into an off-screen frame: on Mesa's software rasteriser, which the
+// pixel checks assume.
+inline ::testing::AssertionResult openOffscreen(int w, int h,
+                                                std::unique_ptr<desktop::GLWindow>& window,
+                                                std::unique_ptr<engine::GLRenderer>& renderer) {
+  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  desktop::GLWindowOptions options;
+  options.width = w;
+  options.height = h;
+  options.offscreen = true;
+  std::string error;
+  window = desktop::GLWindow::create(options, &error);
+  if (!window) return ::testing::AssertionFailure() << error;
+  renderer = std::make_unique<engine::GLRenderer>();
+  renderer->setOffscreen(true);
+  if (!renderer->init()) return ::testing::AssertionFailure() << "the renderer does not start";
+  return ::testing::AssertionSuccess();
+}
+
 class OffscreenTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 320;
   static constexpr int kHeight = 480;
 
   void SetUp() override {
-    // Pixel checks assume Mesa's software rasteriser.
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     engine::setLogQuiet(true);
     std::string tmpl = std::filesystem::temp_directory_path().string() + "/zd-render-XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -104,16 +122,7 @@ class OffscreenTest : public ::testing::Test {
     dir_ = buf.data();
     engine::Assets::setSearchPath(dir_);
 
-    desktop::GLWindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.offscreen = true;
-    std::string error;
-    window_ = desktop::GLWindow::create(options, &error);
-    ASSERT_TRUE(window_) << error;
-    renderer_ = std::make_unique<engine::GLRenderer>();
-    renderer_->setOffscreen(true);
-    ASSERT_TRUE(renderer_->init());
+    ASSERT_TRUE(openOffscreen(kWidth, kHeight, window_, renderer_));
     director_ = std::make_unique<engine::Director>(
         engine::Size(static_cast<float>(kWidth), static_cast<float>(kHeight)));
     director_->setRenderContext(renderer_.get());
