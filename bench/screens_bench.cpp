@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Entry.h"
 #include "engine/engine.h"
 #include "engine/frame_recorder.h"
 #include "engine/gl_renderer.h"
@@ -37,7 +38,6 @@
 #include "platform/desktop/gl_window.h"
 #include "platform/headless/harness.h"
 #include "progress/Progress.h"
-#include "shell/app/Entry.h"
 #include "title/TopMenu.h"
 
 using namespace engine;

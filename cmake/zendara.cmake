@@ -1,9 +1,11 @@
 # The layers and the rules that keep them apart.
 #
-# zendara_module(name DIRS dir... [LIBS lib...] [JNI] [HEADERS]): a static
-# library zd_<name> of every .cpp file in the folders (HEADERS: a folder of
-# headers only, an interface library that passes its folder on to the modules
-# that link it). Its sources see only its own
+# zendara_module(name DIRS dir... [LIBS lib...] [EXCLUDE file...] [JNI] [HEADERS]
+# [APART]): a static library zd_<name> of every .cpp file in the folders but
+# the excluded ones (HEADERS: a folder of headers only, an interface library
+# that passes its folder on to the modules that link it; APART: not part of
+# zendara_core, such as the host that desktop and web share). Its sources see
+# only its own
 # folders and those of the zd_ modules it links (directly or through them),
 # through a view of symbolic links in the build tree: engine/ cannot include a
 # game header, game/ cannot include the title. Above the engine no module sees
@@ -12,23 +14,31 @@
 # talks to the Java host) see jni.h.
 set_property(GLOBAL PROPERTY ZENDARA_MODULES "")
 
-set(ZENDARA_FORBIDDEN_NATIVE "${CMAKE_SOURCE_DIR}/cmake/forbidden/native")
-set(ZENDARA_FORBIDDEN_JNI "${CMAKE_SOURCE_DIR}/cmake/forbidden/jni")
+# The desktop build and the web build (a project of its own) share these rules.
+if(NOT ZENDARA_ROOT)
+  set(ZENDARA_ROOT "${CMAKE_SOURCE_DIR}")
+endif()
+
+set(ZENDARA_FORBIDDEN_NATIVE "${ZENDARA_ROOT}/cmake/forbidden/native")
+set(ZENDARA_FORBIDDEN_JNI "${ZENDARA_ROOT}/cmake/forbidden/jni")
 
 # The whole tree, for what sits above the layers: platforms, tools, tests.
 add_library(zd_source_root INTERFACE)
-target_include_directories(zd_source_root INTERFACE ${CMAKE_SOURCE_DIR})
+target_include_directories(zd_source_root INTERFACE ${ZENDARA_ROOT})
 
 # jni.h for the modules that call into Java, and the platforms.
 add_library(zd_jni INTERFACE)
 target_include_directories(zd_jni INTERFACE ${JNI_INCLUDE_DIRS})
 
 function(zendara_module name)
-  cmake_parse_arguments(M "ENGINE;JNI;HEADERS" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(M "ENGINE;JNI;HEADERS;APART" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
   set(sources "")
   foreach(dir ${M_DIRS})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${ZENDARA_ROOT}/${dir}/*.cpp")
     list(APPEND sources ${found})
+  endforeach()
+  foreach(file ${M_EXCLUDE})
+    list(REMOVE_ITEM sources "${ZENDARA_ROOT}/${file}")
   endforeach()
   if(M_HEADERS AND sources)
     message(FATAL_ERROR "zendara_module(${name}): HEADERS, but sources in ${M_DIRS}")
@@ -63,7 +73,7 @@ function(zendara_module name)
   foreach(dir ${visible})
     get_filename_component(parent "${view}/${dir}" DIRECTORY)
     file(MAKE_DIRECTORY "${parent}")
-    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${dir}" "${view}/${dir}" SYMBOLIC)
+    file(CREATE_LINK "${ZENDARA_ROOT}/${dir}" "${view}/${dir}" SYMBOLIC)
   endforeach()
   target_include_directories(zd_${name} PRIVATE "${view}")
   if(NOT M_ENGINE)
@@ -74,7 +84,9 @@ function(zendara_module name)
       target_include_directories(zd_${name} BEFORE PRIVATE "${ZENDARA_FORBIDDEN_JNI}")
     endif()
   endif()
-  set_property(GLOBAL APPEND PROPERTY ZENDARA_MODULES zd_${name})
+  if(NOT M_APART)
+    set_property(GLOBAL APPEND PROPERTY ZENDARA_MODULES zd_${name})
+  endif()
 endfunction()
 
 # The one static library that holds the engine and the game: the desktop
@@ -111,14 +123,14 @@ endfunction()
 include(GoogleTest)
 function(zendara_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ZENDARA_ROOT}/tests/${name}/*.cpp")
   if(NOT sources)
     message(FATAL_ERROR "zendara_test(${name}): no sources in tests/${name}")
   endif()
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${T_LIBS} zd_harness zd_source_root zd_jni
                         GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name}_tests PRIVATE ZENDARA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  target_compile_definitions(${name}_tests PRIVATE ZENDARA_SOURCE_DIR="${ZENDARA_ROOT}"
                              ZENDARA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Tests are held to -Wall -Wextra; -Wconversion is for the shipped code.
   target_compile_options(${name}_tests PRIVATE -Wno-conversion -Wno-sign-conversion)

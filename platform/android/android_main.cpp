@@ -1,6 +1,6 @@
 // The JNI glue of the Android host: set-up, frames, touches, the back key and
 // the activity's pause and resume. JNI_OnLoad and the renderer initialisation
-// (nativeInit) live in shell/app/Entry.cpp; the rest is here.
+// (nativeInit) live in app/Entry.cpp; the rest is here.
 //
 // The host calls every function on its GL thread: the renderer's callbacks
 // run there, and the activity queues input and lifecycle to it with
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Entry.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/font.h"
@@ -26,7 +27,6 @@
 #include "engine/platform.h"
 #include "engine/settings.h"
 #include "engine/touch.h"
-#include "shell/app/Entry.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "app/Entry.h"
 #include "engine/engine.h"
 #include "engine/frame_recorder.h"
 #include "engine/gl_renderer.h"
 #include "game/PlayLayer.h"
 #include "platform/desktop/assets_folder.h"
 #include "platform/desktop/data_lock.h"
-#include "platform/desktop/desktop_host.h"
 #include "platform/desktop/desktop_log.h"
 #include "platform/desktop/frame_layout.h"
 #include "platform/desktop/gl_window.h"
@@ -27,7 +27,7 @@
 #include "platform/desktop/script.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/sdl_system.h"
-#include "shell/app/Entry.h"
+#include "platform/local_host/desktop_host.h"
 #include "shell/bridge/NativeHost.h"
 
 #ifndef ZENDARA_ASSETS_DIR

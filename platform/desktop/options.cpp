@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tools/assetgen/asset_names.h"
+#include "layout/asset_names.h"
 
 namespace desktop {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/desktop/desktop_host.h"
+#include "platform/local_host/desktop_host.h"
 
 namespace desktop {
 

@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "app/Entry.h"
 #include "engine/engine.h"
 #include "engine/gl_renderer.h"
 #include "game/PlayLayer.h"
 #include "platform/web/test_hooks.h"
 #include "platform/web/web_audio.h"
-#include "shell/app/Entry.h"
 
 extern "C" {
 int zd_js_config(const char* name, int fallback);

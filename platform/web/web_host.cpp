@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "platform/desktop/desktop_host.h"
+#include "platform/local_host/desktop_host.h"
 #include "platform/web/test_hooks.h"
 
 extern "C" {

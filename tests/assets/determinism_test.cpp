@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "layout/asset_names.h"
 #include "tests/assets/asset_test_util.h"
-#include "tools/assetgen/asset_names.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/texture.h"
+#include "layout/asset_names.h"
 #include "tests/assets/asset_test_util.h"
-#include "tools/assetgen/asset_names.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "layout/asset_names.h"
 #include "tests/assets/asset_test_util.h"
-#include "tools/assetgen/asset_names.h"
 
 #ifdef ZENDARA_HAVE_MPG123
 #include <mpg123.h>

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "layout/asset_names.h"
 #include "platform/headless/harness.h"
 #include "screens/FSAlertLayer.h"
 #include "tests/support/dialog_queries.h"
 #include "tests/support/picture_folder.h"
-#include "tools/assetgen/asset_names.h"
 
 namespace screenstest {
 

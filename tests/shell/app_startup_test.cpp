@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Entry.h"
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "game/PlayLayer.h"
 #include "platform/headless/harness.h"
 #include "platform/headless/java_host.h"
-#include "shell/app/Entry.h"
 #include "title/TopMenu.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/Entry.h"
 #include "engine/jni_support.h"
 #include "engine/log.h"
 #include "platform/headless/java_host.h"
 #include "platform/headless/recording_host.h"
-#include "shell/app/Entry.h"
 #include "shell/bridge/NativeCodeAst.h"
 #include "shell/bridge/NetLauncher.h"
 #include "shell/bridge/ShareText.h"

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Entry.h"
 #include "engine/engine.h"
 #include "engine/gl_renderer.h"
 #include "game/PlayLayer.h"
@@ -29,7 +30,6 @@
 #include "platform/headless/harness.h"
 #include "progress/Progress.h"
 #include "screens/FSAlertLayer.h"
-#include "shell/app/Entry.h"
 #include "title/TopMenu.h"
 
 namespace testsupport {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Entry.h"
 #include "engine/engine.h"
 #include "platform/headless/harness.h"
 #include "platform/headless/java_host.h"
 #include "progress/Progress.h"
-#include "shell/app/Entry.h"
 #include "title/TopMenu.h"
 
 namespace titletest {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "tools/assetgen/asset_names.h"
+#include "layout/asset_names.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/motifs.h"
 #include "tools/assetgen/palette.h"

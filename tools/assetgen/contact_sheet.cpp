@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "layout/Pictures.h"
-#include "tools/assetgen/asset_names.h"
+#include "layout/asset_names.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/palette.h"
 #include "tools/assetgen/pictures.h"

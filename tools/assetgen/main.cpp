@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "tools/assetgen/asset_names.h"
+#include "layout/asset_names.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/sounds.h"

@@ -1,7 +1,7 @@
 // One row per person, in roster order (person number 1 first). Each row
 // follows the look of the person: age, hair, beard, dress, face. The
 // background tint (0..11) and the dyes keep look-alikes apart on a board.
-#include "tools/assetgen/asset_names.h"
+#include "layout/asset_names.h"
 #include "tools/assetgen/portrait.h"
 
 namespace assetgen::portrait {

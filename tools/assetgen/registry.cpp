@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "layout/Pictures.h"
-#include "tools/assetgen/asset_names.h"
+#include "layout/asset_names.h"
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/portrait.h"
 

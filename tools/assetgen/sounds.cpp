@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/assetgen/asset_names.h"
+#include "layout/asset_names.h"
 #include "tools/assetgen/synth.h"
 
 namespace assetgen {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetgen/asset_names.h"
+#include "layout/asset_names.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/motifs.h"
 #include "tools/assetgen/palette.h"

@@ -17,19 +17,19 @@
 #include <set>
 #include <sstream>
 
+#include "app/Entry.h"
 #include "encyclopedia/Zukan.h"
 #include "engine/engine.h"
 #include "engine/transition.h"
 #include "game/EnemySprite.h"
 #include "game/PlayLayer.h"
-#include "platform/desktop/desktop_host.h"
 #include "platform/headless/harness.h"
+#include "platform/local_host/desktop_host.h"
 #include "progress/Progress.h"
 #include "screens/FSAlertLayer.h"
 #include "screens/HelpLayer.h"
 #include "screens/RankingLayer.h"
 #include "screens/SettingLayer.h"
-#include "shell/app/Entry.h"
 #include "shell/bridge/NativeHost.h"
 #include "title/TopMenu.h"
 

@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "app/Entry.h"
 #include "engine/engine.h"
 #include "engine/gl_renderer.h"
 #include "game/PlayLayer.h"
-#include "platform/desktop/desktop_host.h"
 #include "platform/desktop/frame_layout.h"
 #include "platform/desktop/gl_window.h"
 #include "platform/headless/harness.h"
+#include "platform/local_host/desktop_host.h"
 #include "progress/Progress.h"
 #include "roster/HumanData.h"
 #include "screens/FSAlertLayer.h"
 #include "screens/RankingLayer.h"
 #include "screens/SettingLayer.h"
-#include "shell/app/Entry.h"
 #include "shell/bridge/NativeHost.h"
 #include "title/TopMenu.h"
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/post_pages.h"
+#include "platform/local_host/post_pages.h"
 
 #include "shell/bridge/ShareText.h"
 

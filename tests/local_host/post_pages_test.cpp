@@ -1,6 +1,6 @@
 // The web pages of posts: every text the game composes must arrive in the
 // compose page exactly, whatever it holds.
-#include "platform/desktop/post_pages.h"
+#include "platform/local_host/post_pages.h"
 
 #include <gtest/gtest.h>
 

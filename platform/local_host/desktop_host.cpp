@@ -1,10 +1,10 @@
-#include "platform/desktop/desktop_host.h"
+#include "platform/local_host/desktop_host.h"
 
 #include <ctime>
 
 #include "engine/engine.h"
-#include "platform/desktop/notice.h"
-#include "platform/desktop/post_pages.h"
+#include "platform/local_host/notice.h"
+#include "platform/local_host/post_pages.h"
 #include "progress/Progress.h"
 #include "screens/RankingLayer.h"
 #include "shell/bridge/ShareText.h"

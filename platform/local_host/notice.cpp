@@ -1,4 +1,4 @@
-#include "platform/desktop/notice.h"
+#include "platform/local_host/notice.h"
 
 #include <algorithm>
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/desktop_host.h"
+#include "app/Entry.h"
 #include "platform/headless/harness.h"
+#include "platform/local_host/desktop_host.h"
 #include "progress/Progress.h"
 #include "screens/RankingLayer.h"
-#include "shell/app/Entry.h"
 #include "shell/bridge/NetLauncher.h"
 #include "title/TopMenu.h"
 

@@ -1,6 +1,6 @@
 // The desktop's native host in the harness, reached the way the game reaches
 // it: through the bridge, with no Java VM in this program.
-#include "platform/desktop/desktop_host.h"
+#include "platform/local_host/desktop_host.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/Entry.h"
 #include "engine/jni_support.h"
-#include "platform/desktop/notice.h"
-#include "platform/desktop/post_pages.h"
 #include "platform/headless/harness.h"
+#include "platform/local_host/notice.h"
+#include "platform/local_host/post_pages.h"
 #include "progress/Progress.h"
 #include "screens/RankingLayer.h"
-#include "shell/app/Entry.h"
 #include "shell/bridge/NativeCodeAst.h"
 #include "shell/bridge/NetLauncher.h"
 #include "shell/bridge/ShareText.h"

@@ -1,4 +1,4 @@
-#include "shell/app/AppDelegate.h"
+#include "app/AppDelegate.h"
 
 #include "engine/engine.h"
 #include "progress/Progress.h"

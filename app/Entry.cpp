@@ -1,10 +1,10 @@
-#include "shell/app/Entry.h"
+#include "app/Entry.h"
 
 #include <memory>
 
+#include "app/AppDelegate.h"
 #include "engine/engine.h"
 #include "engine/jni_support.h"
-#include "shell/app/AppDelegate.h"
 
 namespace {
 // Exactly one application object for the life of the process.

@@ -1,0 +1,2 @@
+// The title knowing the composition root that starts it.
+#include "app/Entry.h"
