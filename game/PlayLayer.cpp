@@ -20,17 +20,6 @@ using namespace engine;
 
 namespace {
 
-// A Fisher-Yates shuffle on lrand48, written out: std::shuffle's steps
-// differ between standard libraries, and a seeded game must shuffle the same
-// way in every build (the desktop program and the web page are compared).
-template <typename T>
-void shuffleWithLrand48(std::vector<T>& v) {
-  for (std::size_t i = v.size(); i > 1; --i) {
-    const std::size_t j = static_cast<std::size_t>(lrand48()) % i;
-    std::swap(v[i - 1], v[j]);
-  }
-}
-
 struct RandomHook {
   bool active = false;
   long seed = 0;
@@ -161,7 +150,6 @@ PlayLayer* PlayLayer::create() {
 }
 
 PlayLayer::PlayLayer() {
-  answerOrder_.clear();
   touchables_.clear();
   leaving_ = 0;
   CalcInitSetting();
@@ -500,30 +488,16 @@ void PlayLayer::makeEnemys() {
                                   static_cast<float>(5 * g));
 
   // The new person is the one this game can unlock; it is always found last.
-  int newPerson = 0;
-  std::vector<int> pool;
-  if (lockedCount_ > 0) {
-    newPerson = locked_[strongRandom() % static_cast<uint32_t>(lockedCount_)] + 1;
-  }
-  for (int p = 1; p <= progress::kPersonCount; ++p) {
-    if (p != newPerson) pool.push_back(p);
-  }
-  newPersonSlot_ = static_cast<int>(strongRandom() & 15u);
-
-  INIT_ANSWER_JUNBAN_TBL_NEO();
-  targetSlot_ = answerOrder_[0];
+  const std::vector<int> locked(locked_, locked_ + lockedCount_);
+  deal_ = game::dealBoard(
+      locked, progress::kPersonCount,
+      game::BoardDraws{[this] { return strongRandom(); }, [] { return lrand48(); }});
+  targetSlot_ = deal_.answerOrder[0];
 
   for (int column = 0; column < 4; ++column) {
     for (int row = 0; row < 4; ++row) {
       const int s = 4 * column + row;
-      int person;
-      if (newPerson != 0 && s == newPersonSlot_) {
-        person = newPerson;
-      } else {
-        const std::size_t i = static_cast<std::size_t>(lrand48()) % pool.size();
-        person = pool[i];
-        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
-      }
+      const int person = deal_.person[s];
       EnemySprite* face = EnemySprite::create(roster::portraitFile(person));
       face->SetBlockSize(a);
       const int x = x0 + (a + g) * column + a / 2;
@@ -533,7 +507,6 @@ void PlayLayer::makeEnemys() {
       addChild(face, kZFaces + s, person);
       faceX_[person] = x;
       faceY_[person] = y;
-      board_[s] = person;
       touchables_.push_back(face);
     }
   }
@@ -545,17 +518,8 @@ void PlayLayer::makeEnemys() {
   }
 }
 
-void PlayLayer::INIT_ANSWER_JUNBAN_TBL_NEO() {
-  answerOrder_.clear();
-  for (int s = 0; s < kSlotCount; ++s) {
-    if (s != newPersonSlot_) answerOrder_.push_back(s);
-  }
-  shuffleWithLrand48(answerOrder_);
-  answerOrder_.push_back(newPersonSlot_);
-}
-
 int PlayLayer::Get_NextAnswer() const {
-  return answerOrder_[static_cast<std::size_t>(answered_)];
+  return deal_.answerOrder[static_cast<std::size_t>(answered_)];
 }
 
 const char* PlayLayer::rosterName(int personIndex) const {
@@ -570,7 +534,7 @@ const char* PlayLayer::rosterExplain(int personIndex) const {
 
 void PlayLayer::Get_Name_Array() {
   removeChildByTag(kTagName, true);
-  const int person = board_[targetSlot_];
+  const int person = deal_.person[targetSlot_];
   Label* name = Label::create(rosterName(person - 1), "Helvetica", nameFontSize_);
   name->setColor(Color3B::white());
   name->setPosition(winW_ * kNameX, plateY_);
@@ -593,7 +557,7 @@ void PlayLayer::Get_Name_Array() {
 void PlayLayer::dspNextAns() {
   removeChildByTag(kTagFaceHint, true);
   targetSlot_ = Get_NextAnswer();
-  Sprite* hint = Sprite::create(roster::portraitFile(board_[targetSlot_]));
+  Sprite* hint = Sprite::create(roster::portraitFile(deal_.person[targetSlot_]));
   hint->setPosition(hintX_, hintY_);
   hint->setScale(faceScale_);
   hint->setOpacity(0);
@@ -630,17 +594,7 @@ void PlayLayer::dspNazo() {
 }
 
 int PlayLayer::GET_ANS_TBL_NO(int personNumber) const {
-  int slot = 0;
-  for (int s = 0; s < kSlotCount; ++s) {
-    if (board_[s] == personNumber) {
-      slot = s;
-      break;
-    }
-  }
-  for (std::size_t k = 0; k < answerOrder_.size(); ++k) {
-    if (answerOrder_[k] == slot) return static_cast<int>(k);
-  }
-  return 0;
+  return game::answerPosition(deal_, personNumber);
 }
 
 // --- touches and the clock ---
@@ -683,7 +637,7 @@ bool PlayLayer::ccTouchBegan(Touch* touch, Event*) {
     EnemySprite* s = touchables_[i];
     if (!s->isTouchPoint(at)) continue;
     const int tag = s->getTag();
-    if (tag == board_[targetSlot_] && gameActive_ != -1) {
+    if (tag == deal_.person[targetSlot_] && gameActive_ != -1) {
       CorrectAnswer(s);
       if (remaining_ <= 0) return true;  // the game has ended
     } else if (tag == kTagStop) {
@@ -695,8 +649,10 @@ bool PlayLayer::ccTouchBegan(Touch* touch, Event*) {
       engine::log("ツイート === スルー ");
       return true;
     } else {
-      const int k = GET_ANS_TBL_NO(tag);
-      if (k >= answered_) AddPenalty(k, s);  // found faces cost nothing
+      // Found faces cost nothing.
+      if (game::judgeTouch(deal_, answered_, tag) == game::TouchOutcome::Penalty) {
+        AddPenalty(GET_ANS_TBL_NO(tag), s);
+      }
     }
   }
   return true;
@@ -737,8 +693,7 @@ void PlayLayer::CorrectAnswer(EnemySprite* face) {
 
   // The sixteenth face: the game is over.
   unschedule("countTimer");
-  // Strict: finishing exactly at the limit loses.
-  result_ = timeLimit_ > gameTime ? 1 : -1;
+  result_ = game::gameResult(timeLimit_, gameTime);
   if (result_ == 1) {
     ParticleSystem* flower = radiusBurst(ParticleSystem::createFlower(1000), 2.0f, 200.0f, winW_);
     flower->setPosition(hintX_, hintY_);

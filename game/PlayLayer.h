@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/Board.h"
 #include "progress/Progress.h"
 #include "roster/HumanData.h"
 
@@ -64,14 +65,14 @@ class PlayLayer : public engine::Layer {
   int getGameActive() const { return gameActive_; }
   int getRemainingCount() const { return remaining_; }
   int getAnsweredCount() const { return answered_; }
-  int getNewPersonSlot() const { return newPersonSlot_; }
-  int getBoardPerson(int slot) const { return board_[slot]; }
-  const std::vector<int>& getAnswerOrder() const { return answerOrder_; }
+  int getNewPersonSlot() const { return deal_.newPersonSlot; }
+  int getBoardPerson(int slot) const { return deal_.person[slot]; }
+  const std::vector<int>& getAnswerOrder() const { return deal_.answerOrder; }
+  const game::Deal& getDeal() const { return deal_; }
   int getNewlyUnlocked() const { return newlyUnlocked_; }
 
   // --- board (faces and answer order) ---
   void makeEnemys();
-  void INIT_ANSWER_JUNBAN_TBL_NEO();
   int Get_NextAnswer() const;
   void Get_Name_Array();
   void dspNextAns();
@@ -142,13 +143,11 @@ class PlayLayer : public engine::Layer {
   float plateY_ = 0;
   float plateHeight_ = 0;
   int gameActive_ = 0;
-  int board_[kSlotCount] = {};
   int locked_[progress::kPersonCount] = {};
   int lockedCount_ = 0;
-  int newPersonSlot_ = 0;
   float faceScale_ = 0;
   int result_ = 0;
-  std::vector<int> answerOrder_;
+  game::Deal deal_;  // the board's persons and the order they are asked in
   int answered_ = 0;
   int remaining_ = kSlotCount;
   float timeLimit_ = 0;
