@@ -651,6 +651,8 @@ bool PlayLayer::ccTouchBegan(Touch* touch, Event*) {
     } else {
       // Found faces cost nothing.
       if (game::judgeTouch(deal_, answered_, tag) == game::TouchOutcome::Penalty) {
+        missedAt_[answered_] = true;
+        mistakes_.push_back(progress::Confusion{deal_.person[targetSlot_] - 1, tag - 1, 1});
         AddPenalty(GET_ANS_TBL_NO(tag), s);
       }
     }
@@ -760,7 +762,22 @@ void PlayLayer::MAKE_PENA_LBL() {
 
 // --- game end ---
 
+// What this game showed of the player's knowledge; saved by the game's own
+// flushes below.
+void PlayLayer::recordKnowledge() {
+  progress::Knowledge known = progress::readKnowledge(*store_);
+  progress::GameRecord record;
+  for (int k = 0; k < kSlotCount; ++k) {
+    record.asked.push_back(
+        {deal_.person[deal_.answerOrder[static_cast<size_t>(k)]] - 1, !missedAt_[k]});
+  }
+  record.mistakes = mistakes_;
+  progress::recordGame(known, record);
+  progress::writeKnowledge(*store_, known);
+}
+
 void PlayLayer::afterGame(int personNumber) {
+  recordKnowledge();
   AstExt::NativeCodeAst::showAst();
   if (otherAppsButton_) otherAppsButton_->setOpacity(255);
   if (shareButton_) shareButton_->setOpacity(255);

@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "game/Board.h"
+#include "progress/Knowledge.h"
 #include "progress/Progress.h"
 #include "roster/HumanData.h"
 
@@ -69,6 +70,8 @@ class PlayLayer : public engine::Layer {
   int getBoardPerson(int slot) const { return deal_.person[slot]; }
   const std::vector<int>& getAnswerOrder() const { return deal_.answerOrder; }
   const game::Deal& getDeal() const { return deal_; }
+  // This game's wrong touches so far, as (asked, touched) person indices.
+  const std::vector<progress::Confusion>& getMistakes() const { return mistakes_; }
   int getNewlyUnlocked() const { return newlyUnlocked_; }
 
   // --- board (faces and answer order) ---
@@ -122,6 +125,7 @@ class PlayLayer : public engine::Layer {
   void MAKE_PENA_LBL();
   void HankoAnimation();
   void FitNameLeftOfSeal(const engine::Node* seal);
+  void recordKnowledge();
   void PlayBtnSound();
   void SoundTitleStart();
   void playEffect(const char* file);
@@ -187,6 +191,9 @@ class PlayLayer : public engine::Layer {
   engine::Node* crosses_[kSlotCount] = {};
   engine::Node* minusFives_[kSlotCount] = {};
   int crossMade_[kSlotCount] = {};
+  // By answer position: a wrong face was touched while it was asked.
+  bool missedAt_[kSlotCount] = {};
+  std::vector<progress::Confusion> mistakes_;
   engine::Node* penaltyLabel_ = nullptr;
   int penaltyLabelMade_ = 0;
   engine::Node* countdownPicture_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "progress/Knowledge.h"
 
 namespace progress {
 
@@ -114,6 +115,7 @@ bool resetEncyclopedia(engine::SettingsStore& store) {
   const engine::SettingsStore::Values before = store.values();
   for (int i = 0; i < kPersonCount; ++i) store.setIntegerForKey(unlockKey(i), 0);
   store.setIntegerForKey(kHumanOpenKey, 0);
+  clearKnowledge(store);
   if (store.flush()) return true;
   store.restoreValues(before);
   return false;

@@ -67,7 +67,8 @@ struct AdPacing {
 };
 AdPacing advanceAdCounter(engine::SettingsStore& store);
 
-// Settings reset: the 111 unlock keys and "HUMAN_OPEN_KEY" become 0; flushes once.
+// Settings reset: the 111 unlock keys and "HUMAN_OPEN_KEY" become 0 and the
+// record of what the player knows is cleared; flushes once.
 // True when the reset reached the disk; when it did not, the store is put
 // back as it was, so what the screens show is what the disk holds.
 bool resetEncyclopedia(engine::SettingsStore& store);
