@@ -183,7 +183,7 @@ void Director::keyBack() {
 }
 
 void Director::reloadGLResources() {
-  TextureCache::getInstance()->invalidateGL();
+  // The renderer forgets what it uploaded and uploads every texture again.
   if (render_) render_->reloadResources();
   setGLDefaultValues();
   ++glReloads_;

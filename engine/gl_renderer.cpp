@@ -17,145 +17,13 @@ static_assert(sizeof(Vertex) == 20, "the vertex layout below assumes packed 20-b
 static_assert(GLRenderer::kMaxQuadsPerCall * 4 <= 65536, "indices are 16-bit");
 static_assert(sizeof(GLRenderer::PointVertex) == 16, "points are packed 16-byte vertices");
 
-constexpr GLuint kPositionAttrib = 0;
-constexpr GLuint kTexCoordAttrib = 1;
-constexpr GLuint kColourAttrib = 2;
-constexpr GLuint kSizeAttrib = 1;  // of points, in place of the texture coordinate
-constexpr int kBlendOff = 2;       // currentBlend_ after an opaque run
+constexpr GLuint kPositionAttrib = GLAttribs::kPosition;
+constexpr GLuint kTexCoordAttrib = GLAttribs::kTexCoord;
+constexpr GLuint kColourAttrib = GLAttribs::kColour;
+constexpr GLuint kSizeAttrib = GLAttribs::kSize;  // of points, in place of the texture coordinate
+constexpr int kBlendOff = 2;                      // currentBlend_ after an opaque run
 // Larger point sprites cost their fill, not their vertices.
 constexpr float kMaxPointSprite = 64.f;
-
-const char* const kVertexShader = R"(
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_colour;
-uniform vec4 u_projection;  // scale xy, offset zw: window pixels to clip space
-varying vec2 v_texCoord;
-varying lowp vec4 v_colour;
-void main() {
-  gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
-  v_texCoord = a_texCoord;
-  v_colour = a_colour;
-}
-)";
-
-// Texture and vertex colour are both premultiplied, so a plain product is
-// right. The gain is 1 except for particle subsets that stand in for more.
-const char* const kFragmentShader = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-uniform float u_gain;
-varying vec2 v_texCoord;
-varying lowp vec4 v_colour;
-void main() {
-  vec4 c = texture2D(u_texture, v_texCoord) * v_colour;
-  // A subset stands in for `gain` sprites, each of which the framebuffer
-  // would have rounded to its 8 bits on its own.
-  if (u_gain != 1.0) c = floor(c * 255.0 + 0.5) * (u_gain / 255.0);
-  gl_FragColor = c;
-}
-)";
-
-GLuint compileShader(GLenum type, const char* source) {
-  GLuint shader = glCreateShader(type);
-  if (!shader) return 0;
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char info[512] = {0};
-    glGetShaderInfoLog(shader, sizeof info - 1, nullptr, info);
-    logError("GLRenderer: shader does not compile: %s", info);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-// The lean variants below give the very pixels of the shader above wherever
-// they are used; they only leave out work.
-// The common case: no gain.
-const char* const kModulateFragmentShader = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec2 v_texCoord;
-varying lowp vec4 v_colour;
-void main() {
-  gl_FragColor = texture2D(u_texture, v_texCoord) * v_colour;
-}
-)";
-
-// Quads whose vertex colours are all opaque white: the texture alone.
-const char* const kTextureVertexShader = R"(
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-uniform vec4 u_projection;
-varying vec2 v_texCoord;
-void main() {
-  gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
-  v_texCoord = a_texCoord;
-}
-)";
-const char* const kTextureFragmentShader = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec2 v_texCoord;
-void main() {
-  gl_FragColor = texture2D(u_texture, v_texCoord);
-}
-)";
-
-// Many small squares of a whole texture (particles): one point each instead
-// of two triangles, a quarter of the vertices. The size is in frame pixels.
-const char* const kPointVertexShader = R"(
-attribute vec2 a_position;
-attribute float a_size;
-attribute vec4 a_colour;
-uniform vec4 u_projection;
-varying lowp vec4 v_colour;
-void main() {
-  gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
-  gl_PointSize = a_size;
-  v_colour = a_colour;
-}
-)";
-const char* const kPointFragmentShader = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-varying lowp vec4 v_colour;
-void main() {
-  gl_FragColor = texture2D(u_texture, gl_PointCoord) * v_colour;
-}
-)";
-
-GLuint linkProgram(const char* vertexSource, const char* fragmentSource) {
-  GLuint vs = compileShader(GL_VERTEX_SHADER, vertexSource);
-  GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
-  GLuint program = (vs && fs) ? glCreateProgram() : 0;
-  if (program) {
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, kPositionAttrib, "a_position");
-    glBindAttribLocation(program, kTexCoordAttrib, "a_texCoord");
-    glBindAttribLocation(program, kSizeAttrib, "a_size");
-    glBindAttribLocation(program, kColourAttrib, "a_colour");
-    glLinkProgram(program);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-      char info[512] = {0};
-      glGetProgramInfoLog(program, sizeof info - 1, nullptr, info);
-      logError("GLRenderer: program does not link: %s", info);
-      glDeleteProgram(program);
-      program = 0;
-    }
-  }
-  // The program keeps what it needs; the shader objects can go.
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  return program;
-}
 
 void setTextureParameters(GLint filter) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -189,18 +57,13 @@ bool GLRenderer::init() {
 }
 
 bool GLRenderer::createGLObjects() {
-  program_ = linkProgram(kVertexShader, kFragmentShader);
-  if (!program_) return false;
-  projectionLocation_ = glGetUniformLocation(program_, "u_projection");
-  samplerLocation_ = glGetUniformLocation(program_, "u_texture");
-  gainLocation_ = glGetUniformLocation(program_, "u_gain");
-  createLeanPrograms();
-  createSubsetProgram();
+  if (!programs_.build()) return false;
+  queryLimits();
   if (subsetGroups_ < 0) chooseSubsetSpreading();
 
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  if (maxSize > 0) maxTextureSize_ = maxSize;
+  if (maxSize > 0) textures_.setMaxSize(maxSize);
 
   // Every quad is two triangles of its four vertices; the indices never change.
   std::vector<uint16_t> indices(static_cast<std::size_t>(kMaxQuadsPerCall) * 6);
@@ -229,9 +92,7 @@ bool GLRenderer::createGLObjects() {
 // The context these names belonged to is gone: drop them without deleting,
 // since the same numbers may already mean something else in the new context.
 void GLRenderer::forgetGLObjects() {
-  program_ = 0;
-  projectionLocation_ = samplerLocation_ = gainLocation_ = -1;
-  modulate_ = textureOnly_ = pointProgram_ = LeanProgram();
+  programs_.forget();
   currentProgram_ = 0;
   vertexBuffer_ = indexBuffer_ = 0;
   vertexCapacity_ = 0;
@@ -243,25 +104,16 @@ void GLRenderer::forgetGLObjects() {
   forgetKeptFrame();
   reducedFramebuffer_ = reducedTexture_ = 0;
   reducedW_ = reducedH_ = 0;
-  subsetProgram_ = SubsetProgram();
   subsetWarm_ = false;
   spreadFramebuffer_ = spreadTexture_ = 0;
   spreadW_ = spreadH_ = 0;
   inReducedPass_ = reducedIdle_ = false;
-  for (Texture* t : resident_) {
-    t->glName = 0;
-    t->uploadedVersion = 0;
-    t->release();
-  }
-  resident_.clear();
+  textures_.forget();
   ready_ = false;
 }
 
 void GLRenderer::deleteGLObjects() {
-  if (program_) glDeleteProgram(program_);
-  for (const LeanProgram* p : {&modulate_, &textureOnly_, &pointProgram_}) {
-    if (p->id) glDeleteProgram(p->id);
-  }
+  programs_.destroy();
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
@@ -269,12 +121,9 @@ void GLRenderer::deleteGLObjects() {
   if (underlayTexture_) glDeleteTextures(1, &underlayTexture_);
   if (reducedFramebuffer_) glDeleteFramebuffers(1, &reducedFramebuffer_);
   if (reducedTexture_) glDeleteTextures(1, &reducedTexture_);
-  if (subsetProgram_.id) glDeleteProgram(subsetProgram_.id);
   if (spreadFramebuffer_) glDeleteFramebuffers(1, &spreadFramebuffer_);
   if (spreadTexture_) glDeleteTextures(1, &spreadTexture_);
-  for (Texture* t : resident_) {
-    if (t->glName) glDeleteTextures(1, &t->glName);
-  }
+  textures_.destroy();
   forgetGLObjects();
 }
 
@@ -287,86 +136,8 @@ void GLRenderer::reloadResources() {
   inFrame_ = false;
   inReducedPass_ = reducedIdle_ = false;
   forgetGLObjects();
-  TextureCache::getInstance()->invalidateGL();
   ready_ = createGLObjects();
   if (!ready_) logError("GLRenderer: reload after a lost context failed");
-}
-
-namespace {
-// Every pixel (all four bytes) the same as the first.
-bool oneColour(const Image& img) {
-  const std::size_t bytes = static_cast<std::size_t>(img.width) * img.height * 4;
-  if (bytes < 8 || img.rgba.size() < bytes) return false;
-  const unsigned char* p = img.rgba.data();
-  for (std::size_t i = 4; i < bytes; i += 4) {
-    if (p[i] != p[0] || p[i + 1] != p[1] || p[i + 2] != p[2] || p[i + 3] != p[3]) return false;
-  }
-  return true;
-}
-}  // namespace
-
-bool GLRenderer::makeResident(Texture* texture) {
-  // Already up to date here: nothing to read (its pixels may have been let go).
-  if (texture->glName != 0 && texture->uploadedVersion == texture->version() &&
-      resident_.count(texture) != 0) {
-    return true;
-  }
-  const Image& img = texture->image();
-  const bool usable = img.width > 0 && img.height > 0 &&
-                      img.rgba.size() >= static_cast<std::size_t>(img.width) * img.height * 4 &&
-                      img.width <= maxTextureSize_ && img.height <= maxTextureSize_;
-  if (!usable) {
-    if (refused_.insert(texture).second) {
-      logError("GLRenderer: texture %s (%dx%d) cannot be drawn", texture->key().c_str(), img.width,
-               img.height);
-    }
-    return false;
-  }
-  if (resident_.insert(texture).second) {
-    // A name we did not make (an old context, another renderer) means nothing here.
-    texture->retain();
-    texture->glName = 0;
-  }
-  const bool fresh = texture->glName == 0;
-  if (fresh) {
-    glGenTextures(1, &texture->glName);
-    glBindTexture(GL_TEXTURE_2D, texture->glName);
-    setTextureParameters(GL_LINEAR);
-  }
-  if (fresh || texture->uploadedVersion != texture->version()) {
-    if (!fresh) glBindTexture(GL_TEXTURE_2D, texture->glName);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    texture->uploadedAsOneTexel = shortcuts_ && oneColour(img);
-    if (texture->uploadedAsOneTexel) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-      ++oneTexelUploads_;
-    } else {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   img.rgba.data());
-    }
-    texture->uploadedVersion = texture->version();
-    // GL has its own copy now; a picture from a file reads it again if ever needed
-    // (a lost context), so the two copies do not both stay for the whole run.
-    texture->letPixelsGo();
-  }
-  return true;
-}
-
-// Textures only we still hold belong to nodes that are gone: free them.
-void GLRenderer::releaseUnusedTextures() {
-  for (auto it = resident_.begin(); it != resident_.end();) {
-    Texture* t = *it;
-    if (t != white_ && t->referenceCount() == 1) {
-      if (t->glName) glDeleteTextures(1, &t->glName);
-      t->glName = 0;
-      t->uploadedVersion = 0;
-      it = resident_.erase(it);
-      refused_.erase(t);
-      t->release();
-    } else {
-      ++it;
-    }
-  }
 }
 
 // A framebuffer with an RGBA8 texture as its colour: RGBA8 textures are core
@@ -563,7 +334,8 @@ bool GLRenderer::drawUnderlay() {
   glBindTexture(GL_TEXTURE_2D, underlayTexture_);
   if (currentBlend_ != kBlendOff) glDisable(GL_BLEND);
   currentBlend_ = kBlendOff;
-  useProgram(shortcuts_ && textureOnly_.id ? textureOnly_.id : program_);
+  useProgram(shortcuts_ && programs_.textureOnly.id ? programs_.textureOnly.id
+                                                    : programs_.general.id);
   const double t = timingStart();
   uploadVertices(quad, sizeof quad);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
@@ -666,11 +438,11 @@ bool GLRenderer::startFrame(const Size& windowSize) {
   glEnable(GL_BLEND);
   currentBlend_ = -1;
 
-  glUseProgram(program_);
-  glUniform4f(projectionLocation_, 2.f * scaleX_ / static_cast<float>(frameW_),
+  glUseProgram(programs_.general.id);
+  glUniform4f(programs_.general.projection, 2.f * scaleX_ / static_cast<float>(frameW_),
               2.f * scaleY_ / static_cast<float>(frameH_), -1.f, -1.f);
-  glUniform1i(samplerLocation_, 0);
-  glUniform1f(gainLocation_, 1.f);
+  glUniform1i(programs_.general.sampler, 0);
+  glUniform1f(programs_.general.gain, 1.f);
   setLeanUniforms();
   glActiveTexture(GL_TEXTURE0);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -679,7 +451,7 @@ bool GLRenderer::startFrame(const Size& windowSize) {
   glEnableVertexAttribArray(kTexCoordAttrib);
   glEnableVertexAttribArray(kColourAttrib);
   bindQuadLayout();
-  if (!subsetWarm_ && subsetProgram_.id && subsetGroups_ >= 1) warmSubsetDrawing();
+  if (!subsetWarm_ && programs_.subset.id && subsetGroups_ >= 1) warmSubsetDrawing();
   return true;
 }
 
@@ -711,7 +483,7 @@ void GLRenderer::appendQuads(Texture* texture, const Vertex* quads, int quadCoun
   const bool white = isAllWhite(quads, quadCount);
   // One texel gives the same colour either way, wherever it is sampled.
   const bool aligned = shortcuts_ && !inReducedPass_ &&
-                       (texture->uploadedAsOneTexel || isTexelAligned(texture, quads, quadCount));
+                       (textures_.isOneTexel(texture) || isTexelAligned(texture, quads, quadCount));
   int done = 0;
   while (done < quadCount) {
     const int inBatch = static_cast<int>(vertices_.size() / 4);
@@ -755,7 +527,7 @@ void GLRenderer::drawQuads(Texture* texture, const Vertex* quads, int quadCount,
     if (quadCount == 0) return;
     quads = culled_.data();
   }
-  if (!makeResident(page ? page : t)) return;
+  if (!textures_.makeResident(page ? page : t)) return;
   const bool opaque = drawsOpaquely(t, quads, quadCount, blend);
   if (clearPending_) {
     if (coversClearArea(quads, opaque)) {
@@ -820,7 +592,7 @@ void GLRenderer::flush() {
   }
   // The picture may have changed (a glyph added to the atlas) since the
   // batch started.
-  const bool resident = makeResident(batchTexture_);
+  const bool resident = textures_.makeResident(batchTexture_);
   // A brighter subset: see gl_renderer_spread.cpp.
   if (resident && inReducedPass_ && (reducedDivisor_ == 1 || reducedGain_ > 1.f) &&
       drawSubsetBatch()) {
@@ -828,7 +600,7 @@ void GLRenderer::flush() {
     return;
   }
   if (resident) {
-    glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
+    glBindTexture(GL_TEXTURE_2D, textures_.nameOf(batchTexture_));
     useFilter(batchNearest_);
     if (batchNearest_) nearestQuads_ += static_cast<int>(vertices_.size() / 4);
     applyFill(static_cast<int>(vertices_.size() / 4));
@@ -913,7 +685,7 @@ void GLRenderer::endFrame() {
   lastQuads_ = quads_;
   lastCalls_.swap(calls_);
   batchTexture_ = nullptr;
-  if (ready_) releaseUnusedTextures();
+  if (ready_) textures_.releaseUnused(white_);
 }
 
 void GLRenderer::presentOffscreen(int framebufferWidth, int framebufferHeight) {
@@ -947,11 +719,11 @@ void GLRenderer::presentOffscreenFramed(int framebufferWidth, int framebufferHei
   glViewport(0, 0, framebufferWidth, framebufferHeight);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
-  glUseProgram(program_);
+  glUseProgram(programs_.general.id);
   const float w = static_cast<float>(framebufferWidth), h = static_cast<float>(framebufferHeight);
-  glUniform4f(projectionLocation_, 2.f / w, 2.f / h, -1.f, -1.f);
-  glUniform1i(samplerLocation_, 0);
-  glUniform1f(gainLocation_, 1.f);
+  glUniform4f(programs_.general.projection, 2.f / w, 2.f / h, -1.f, -1.f);
+  glUniform1i(programs_.general.sampler, 0);
+  glUniform1f(programs_.general.gain, 1.f);
   glActiveTexture(GL_TEXTURE0);
   auto quad = [](std::vector<Vertex>& out, float x0, float y0, float x1, float y1, float u1,
                  float v1) {
@@ -972,13 +744,13 @@ void GLRenderer::presentOffscreenFramed(int framebufferWidth, int framebufferHei
     glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
     // Whole tiles from the lower-left corner; the frame covers the middle ones.
-    if (sides && makeResident(sides) && sides->width() > 0 && sides->height() > 0) {
+    if (sides && textures_.makeResident(sides) && sides->width() > 0 && sides->height() > 0) {
       const float tw = static_cast<float>(sides->width()), th = static_cast<float>(sides->height());
       std::vector<Vertex> tiles;
       for (float y = 0; y < h; y += th) {
         for (float x = 0; x < w; x += tw) quad(tiles, x, y, x + tw, y + th, 1.f, 1.f);
       }
-      glBindTexture(GL_TEXTURE_2D, sides->glName);
+      glBindTexture(GL_TEXTURE_2D, textures_.nameOf(sides));
       useFilter(false);
       drawScreenQuads(tiles);
     }
@@ -1046,11 +818,11 @@ bool GLRenderer::presentOffscreenChanges(int framebufferWidth, int framebufferHe
   glEnable(GL_SCISSOR_TEST);
   glScissor(x0, y0, x1 - x0, y1 - y0);
   glDisable(GL_BLEND);
-  glUseProgram(program_);
-  glUniform4f(projectionLocation_, 2.f / static_cast<float>(framebufferWidth),
+  glUseProgram(programs_.general.id);
+  glUniform4f(programs_.general.projection, 2.f / static_cast<float>(framebufferWidth),
               2.f / static_cast<float>(framebufferHeight), -1.f, -1.f);
-  glUniform1i(samplerLocation_, 0);
-  glUniform1f(gainLocation_, 1.f);
+  glUniform1i(programs_.general.sampler, 0);
+  glUniform1f(programs_.general.gain, 1.f);
   glActiveTexture(GL_TEXTURE0);
   std::vector<Vertex> frame(4);
   const float fx0 = static_cast<float>(frameX), fy0 = static_cast<float>(frameY);
@@ -1239,25 +1011,7 @@ void GLRenderer::uploadVertices(const void* data, std::size_t bytes) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-bool GLRenderer::createLeanPrograms() {
-  struct Source {
-    LeanProgram* program;
-    const char* vertex;
-    const char* fragment;
-  };
-  const Source sources[] = {{&modulate_, kVertexShader, kModulateFragmentShader},
-                            {&textureOnly_, kTextureVertexShader, kTextureFragmentShader},
-                            {&pointProgram_, kPointVertexShader, kPointFragmentShader}};
-  bool all = true;
-  for (const Source& src : sources) {
-    LeanProgram& p = *src.program;
-    p.id = linkProgram(src.vertex, src.fragment);
-    p.projection = p.id ? glGetUniformLocation(p.id, "u_projection") : -1;
-    p.sampler = p.id ? glGetUniformLocation(p.id, "u_texture") : -1;
-    all = all && p.id != 0;
-  }
-  // Without them everything goes through the general program.
-  if (!all) logError("GLRenderer: a lean shader does not build; drawing without it");
+void GLRenderer::queryLimits() {
   GLfloat range[2] = {1.f, 1.f};
   glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
   maxPointSize_ = range[1];
@@ -1265,7 +1019,6 @@ bool GLRenderer::createLeanPrograms() {
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
   maxViewportW_ = dims[0];
   maxViewportH_ = dims[1];
-  return all;
 }
 
 void GLRenderer::setLeanUniforms() {
@@ -1275,29 +1028,29 @@ void GLRenderer::setLeanUniforms() {
       static_cast<int>(std::ceil(0.5f * std::min(maxPointSize_, kMaxPointSprite))) + 1;
   const bool fits = frameW_ + 2 * margin <= maxViewportW_ && frameH_ + 2 * margin <= maxViewportH_;
   pointMargin_ = fits ? margin : 0;
-  for (const LeanProgram* p : {&modulate_, &textureOnly_, &pointProgram_}) {
+  for (const GLProgram* p : {&programs_.modulate, &programs_.textureOnly, &programs_.point}) {
     if (!p->id) continue;
-    const int m = p == &pointProgram_ ? pointMargin_ : 0;
+    const int m = p == &programs_.point ? pointMargin_ : 0;
     const auto w = static_cast<float>(frameW_ + 2 * m), h = static_cast<float>(frameH_ + 2 * m);
     glUseProgram(p->id);
     glUniform4f(p->projection, 2.f * scaleX_ / w, 2.f * scaleY_ / h,
                 2.f * static_cast<float>(m) / w - 1.f, 2.f * static_cast<float>(m) / h - 1.f);
     glUniform1i(p->sampler, 0);
   }
-  glUseProgram(program_);
-  currentProgram_ = program_;
+  glUseProgram(programs_.general.id);
+  currentProgram_ = programs_.general.id;
 }
 
 void GLRenderer::useProgram(unsigned id) {
-  if (!id) id = program_;
+  if (!id) id = programs_.general.id;
   if (id == currentProgram_) return;
   glUseProgram(id);
   currentProgram_ = id;
 }
 
 void GLRenderer::setGain(float gain) {
-  useProgram(program_);
-  glUniform1f(gainLocation_, gain);
+  useProgram(programs_.general.id);
+  glUniform1f(programs_.general.gain, gain);
 }
 
 // The program and blending of the batch about to be drawn: the general shader
@@ -1312,11 +1065,11 @@ void GLRenderer::applyFill(int quadCount) {
     applyBlend(batchBlend_);
   }
   if (batchPoints_) {
-    useProgram(pointProgram_.id);
+    useProgram(programs_.point.id);
   } else if (!shortcuts_ || inReducedPass_) {
-    useProgram(program_);
+    useProgram(programs_.general.id);
   } else {
-    useProgram(batchWhite_ ? textureOnly_.id : modulate_.id);
+    useProgram(batchWhite_ ? programs_.textureOnly.id : programs_.modulate.id);
   }
 }
 
@@ -1397,7 +1150,7 @@ constexpr float kSquareSlack = 1.f / 1024.f;
 // none of the call's quads go this way, so the drawing order stays.
 bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int quadCount,
                                     BlendMode blend, bool opaque) {
-  if (!pointSprites_ || !batching_ || inReducedPass_ || !pointProgram_.id ||
+  if (!pointSprites_ || !batching_ || inReducedPass_ || !programs_.point.id ||
       quadCount < kMinPointRun) {
     return false;
   }
@@ -1471,8 +1224,8 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
 }
 
 void GLRenderer::flushPoints() {
-  if (!points_.empty() && batchTexture_ && makeResident(batchTexture_)) {
-    glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
+  if (!points_.empty() && batchTexture_ && textures_.makeResident(batchTexture_)) {
+    glBindTexture(GL_TEXTURE_2D, textures_.nameOf(batchTexture_));
     useFilter(false);
     applyFill(static_cast<int>(points_.size()));
     pointSpritesDrawn_ += static_cast<int>(points_.size());

@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/gl_programs.h"
+#include "engine/gl_textures.h"
 #include "engine/render.h"
 #include "engine/texture.h"
 
@@ -38,7 +40,10 @@ class GLRenderer : public RenderContext {
   // filtered sample of it is that colour). Off: everything is blended through
   // the one general shader and uploaded whole. The frames are the same either
   // way. Uploads keep the way they were made until the picture changes.
-  void setFillShortcuts(bool on) { shortcuts_ = on; }
+  void setFillShortcuts(bool on) {
+    shortcuts_ = on;
+    textures_.setOneTexelPictures(on);
+  }
   bool hasFillShortcuts() const { return shortcuts_; }
   // On (the default): a call of many small squares each showing the whole
   // texture (particles) draws one point sprite per square instead of two
@@ -140,7 +145,7 @@ class GLRenderer : public RenderContext {
   void drawQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend) override;
   bool beginReducedPass(const Rect& area, int divisor, float gain) override;
   void endReducedPass(BlendMode blend) override;
-  bool spreadsSubsets() const override { return subsetProgram_.id != 0 && subsetGroups_ >= 1; }
+  bool spreadsSubsets() const override { return programs_.subset.id != 0 && subsetGroups_ >= 1; }
   void pushScissor(const Rect& windowRect) override;
   void popScissor() override;
   void endFrame() override;
@@ -157,7 +162,7 @@ class GLRenderer : public RenderContext {
   // Quads drawn with nearest sampling, as they show their texels one to one.
   int lastFrameNearestQuads() const { return lastNearest_; }
   // Pictures of one colour uploaded as a single texel, since the renderer began.
-  int oneTexelUploads() const { return oneTexelUploads_; }
+  int oneTexelUploads() const { return textures_.oneTexelUploads(); }
 
   // The last drawn frame (the off-screen one, else the current framebuffer)
   // as straight RGBA, rows top to bottom. False when nothing can be read.
@@ -167,7 +172,9 @@ class GLRenderer : public RenderContext {
   int frameHeight() const { return frameH_; }
 
   // Textures that currently hold a GL name made by this renderer.
-  std::size_t residentTextureCount() const { return resident_.size(); }
+  std::size_t residentTextureCount() const { return textures_.residentCount(); }
+  // Where textures stand in GL (their names, uploads, bytes).
+  const GLTextures& textures() const { return textures_; }
 
   // Quads one draw call can take (16-bit indices).
   static constexpr int kMaxQuadsPerCall = 16384;
@@ -214,7 +221,6 @@ class GLRenderer : public RenderContext {
   bool createGLObjects();
   void forgetGLObjects();
   void deleteGLObjects();
-  bool makeResident(Texture* texture);
   bool makeTextureTarget(int width, int height, int filter, unsigned& framebuffer,
                          unsigned& texture);
   bool ensureFramebuffer(int width, int height);
@@ -229,12 +235,11 @@ class GLRenderer : public RenderContext {
   int keepInside(const Rect& bounds, const Vertex* quads, int quadCount);
   void startRegion(const Rect& region);
   void flush();
-  void releaseUnusedTextures();
   void drawScreenQuads(const std::vector<Vertex>& quads);
   bool readPixels(unsigned framebuffer, int width, int height, Image& out);
   // Lean drawing: opaque runs without blending, plain shaders, point sprites.
   void uploadVertices(const void* data, std::size_t bytes);
-  bool createLeanPrograms();
+  void queryLimits();
   void setLeanUniforms();
   void useProgram(unsigned id);  // 0: the general one
   void setGain(float gain);
@@ -269,13 +274,9 @@ class GLRenderer : public RenderContext {
   int underlayW_ = 0, underlayH_ = 0;
   bool inFrame_ = false;
   Color4B clear_{0, 0, 0, 255};
-  int maxTextureSize_ = 2048;
-  int oneTexelUploads_ = 0;
+  GLTextures textures_;
 
-  unsigned program_ = 0;
-  int projectionLocation_ = -1;
-  int samplerLocation_ = -1;
-  int gainLocation_ = -1;
+  GLPrograms programs_;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;
   unsigned framebuffer_ = 0;
@@ -299,11 +300,6 @@ class GLRenderer : public RenderContext {
   bool reducedIdle_ = false;
 
   // Subsets drawn by the subset program, perhaps spread (gl_renderer_spread.cpp).
-  struct SubsetProgram {
-    unsigned id = 0;
-    int projection = -1, sampler = -1, gain = -1, shift = -1;
-  };
-  bool createSubsetProgram();
   void chooseSubsetSpreading();
   bool buildSubsetVertices(double sx, double sy);
   void bindSubsetLayout();
@@ -311,8 +307,7 @@ class GLRenderer : public RenderContext {
   bool drawSubsetBatch();
   void warmSubsetDrawing();
   bool subsetWarm_ = false;  // the subset's shader variants made in this context
-  SubsetProgram subsetProgram_;
-  int subsetGroups_ = -1;  // chosen when GL first starts
+  int subsetGroups_ = -1;    // chosen when GL first starts
   unsigned spreadFramebuffer_ = 0;
   unsigned spreadTexture_ = 0;
   int spreadW_ = 0, spreadH_ = 0;
@@ -347,13 +342,8 @@ class GLRenderer : public RenderContext {
   std::vector<CallCost> calls_, lastCalls_;
 
   // Lean drawing.
-  struct LeanProgram {
-    unsigned id = 0;
-    int projection = -1, sampler = -1;
-  };
   bool shortcuts_ = true;
   bool pointSprites_ = true;
-  LeanProgram modulate_, textureOnly_, pointProgram_;
   unsigned currentProgram_ = 0;
   std::size_t vertexCapacity_ = 0;  // bytes of vertexBuffer_'s store
   float maxPointSize_ = 1.f;
@@ -370,9 +360,7 @@ class GLRenderer : public RenderContext {
   int leftOut_ = 0, lastLeftOut_ = 0;
   int nearestQuads_ = 0, lastNearest_ = 0;
 
-  Texture* white_ = nullptr;                    // retained; stands in for a null texture
-  std::unordered_set<Texture*> resident_;       // retained while they hold our GL name
-  std::unordered_set<const Texture*> refused_;  // too large or empty, logged once
+  Texture* white_ = nullptr;  // retained; stands in for a null texture
 };
 
 }  // namespace engine

@@ -27,9 +27,9 @@ namespace {
 
 static_assert(sizeof(GLRenderer::SubsetVertex) == 28, "subset vertices are packed 28-byte ones");
 
-constexpr GLuint kPositionAttrib = 0;
-constexpr GLuint kSpriteAttrib = 1;
-constexpr GLuint kColourAttrib = 2;
+constexpr GLuint kPositionAttrib = GLAttribs::kPosition;
+constexpr GLuint kSpriteAttrib = GLAttribs::kSprite;
+constexpr GLuint kColourAttrib = GLAttribs::kColour;
 // The software rasteriser's tile: parts start on tile edges.
 constexpr int kTile = 64;
 // Steps per pixel at which the rasteriser places corners.
@@ -39,102 +39,7 @@ constexpr int kTargetTiles = 160;
 // The off-screen target holds at most this many frames' pixels.
 constexpr int kMaxTargetFrames = 1;
 
-const char* const kSubsetVertexShader = R"(
-attribute vec2 a_position;
-attribute vec4 a_sprite;
-attribute vec4 a_colour;
-uniform vec4 u_projection;
-varying vec4 v_sprite;
-varying lowp vec4 v_colour;
-void main() {
-  gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
-  v_sprite = a_sprite;
-  v_colour = a_colour;
-}
-)";
-
-// v_sprite: the sprite's middle in frame pixels, and its texture coordinates
-// per frame pixel; the same at every vertex of a quad, so every pixel gets
-// the very values. u_shift: how far its part of the target lies from where
-// the frame has it (whole pixels).
-const char* const kSubsetFragmentShader = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform sampler2D u_texture;
-uniform float u_gain;
-uniform vec2 u_shift;
-varying vec4 v_sprite;
-varying lowp vec4 v_colour;
-void main() {
-  vec2 uv = (gl_FragCoord.xy - u_shift - v_sprite.xy) * v_sprite.zw + 0.5;
-  vec4 c = texture2D(u_texture, uv) * v_colour;
-  // Each sprite stands in for `gain`, each of which the framebuffer would
-  // have rounded to its 8 bits on its own.
-  gl_FragColor = floor(c * 255.0 + 0.5) * (u_gain / 255.0);
-}
-)";
-
-GLuint compile(GLenum type, const char* source) {
-  GLuint shader = glCreateShader(type);
-  if (!shader) return 0;
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-// Whether a fragment shader can tell frame pixels apart across a large
-// frame: gl_FragCoord minus a sprite's middle needs a float's precision.
-bool hasPreciseFragments() {
-  GLint range[2] = {0, 0};
-  GLint precision = 0;
-  glGetShaderPrecisionFormat(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, range, &precision);
-  return precision >= 20;
-}
-
 }  // namespace
-
-bool GLRenderer::createSubsetProgram() {
-  subsetProgram_ = SubsetProgram();
-  if (!hasPreciseFragments()) return false;
-  GLuint vs = compile(GL_VERTEX_SHADER, kSubsetVertexShader);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kSubsetFragmentShader);
-  GLuint program = vs && fs ? glCreateProgram() : 0;
-  if (program) {
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, kPositionAttrib, "a_position");
-    glBindAttribLocation(program, kSpriteAttrib, "a_sprite");
-    glBindAttribLocation(program, kColourAttrib, "a_colour");
-    glLinkProgram(program);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-      glDeleteProgram(program);
-      program = 0;
-    }
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  if (!program) {
-    logError("GLRenderer: the subset shader does not build; subsets are drawn the general way");
-    return false;
-  }
-  subsetProgram_.id = program;
-  subsetProgram_.projection = glGetUniformLocation(program, "u_projection");
-  subsetProgram_.sampler = glGetUniformLocation(program, "u_texture");
-  subsetProgram_.gain = glGetUniformLocation(program, "u_gain");
-  subsetProgram_.shift = glGetUniformLocation(program, "u_shift");
-  return true;
-}
 
 void GLRenderer::chooseSubsetSpreading() {
   // A GPU shades the whole frame at once: there the groups would only add
@@ -236,9 +141,9 @@ bool GLRenderer::ensureSpreadTarget(int width, int height) {
 // the reduced target) through the subset program: directly with one group,
 // else spread. False when it cannot be: the general way draws it then.
 bool GLRenderer::drawSubsetBatch() {
-  if (!subsetProgram_.id || subsetGroups_ < 1 || batchPoints_ || batchOpaque_ ||
+  if (!programs_.subset.id || subsetGroups_ < 1 || batchPoints_ || batchOpaque_ ||
       batchBlend_ != BlendMode::Additive || !batchTexture_ || batchTexture_->atlasPage() ||
-      !batchTexture_->glName || !inReducedPass_ || reducedIdle_) {
+      !textures_.nameOf(batchTexture_) || !inReducedPass_ || reducedIdle_) {
     return false;
   }
   const int n = static_cast<int>(vertices_.size() / 4);
@@ -283,7 +188,7 @@ bool GLRenderer::drawSubsetBatch() {
   for (; groups > 1; --groups) {
     cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(groups))));
     rows = (groups + cols - 1) / cols;
-    if (cols * rw <= maxTextureSize_ && rows * rh <= maxTextureSize_ &&
+    if (cols * rw <= textures_.maxSize() && rows * rh <= textures_.maxSize() &&
         static_cast<long>(cols) * rw * rows * rh <= frameArea) {
       break;
     }
@@ -291,18 +196,18 @@ bool GLRenderer::drawSubsetBatch() {
   if (groups > 1 && !ensureSpreadTarget(cols * rw, rows * rh)) groups = 1;
 
   const double t = timingStart();
-  glBindTexture(GL_TEXTURE_2D, batchTexture_->glName);
+  glBindTexture(GL_TEXTURE_2D, textures_.nameOf(batchTexture_));
   useFilter(false);
   applyBlend(BlendMode::Additive);
-  useProgram(subsetProgram_.id);
-  glUniform1f(subsetProgram_.gain, reducedGain_);
-  glUniform1i(subsetProgram_.sampler, 0);
-  glUniform4f(subsetProgram_.projection, 2.f * scaleX_ / static_cast<float>(frameW_),
+  useProgram(programs_.subset.id);
+  glUniform1f(programs_.subset.gain, reducedGain_);
+  glUniform1i(programs_.subset.sampler, 0);
+  glUniform4f(programs_.subset.projection, 2.f * scaleX_ / static_cast<float>(frameW_),
               2.f * scaleY_ / static_cast<float>(frameH_), -1.f, -1.f);
   uploadVertices(subsetVertices_.data(), subsetVertices_.size() * sizeof(SubsetVertex));
   bindSubsetLayout();
   if (groups <= 1) {
-    glUniform2f(subsetProgram_.shift, 0.f, 0.f);
+    glUniform2f(programs_.subset.shift, 0.f, 0.f);
     glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
   } else {
@@ -319,7 +224,8 @@ bool GLRenderer::drawSubsetBatch() {
       const int q1 = static_cast<int>(static_cast<long>(n) * (g + 1) / groups);
       glViewport(rx - bx0, ry - by0, vw, vh);
       glScissor(rx, ry, bw, bh);
-      glUniform2f(subsetProgram_.shift, static_cast<float>(rx - bx0), static_cast<float>(ry - by0));
+      glUniform2f(programs_.subset.shift, static_cast<float>(rx - bx0),
+                  static_cast<float>(ry - by0));
       glDrawElements(
           GL_TRIANGLES, (q1 - q0) * 6, GL_UNSIGNED_SHORT,
           reinterpret_cast<const void*>(static_cast<std::size_t>(q0) * 6 * sizeof(uint16_t)));
@@ -368,14 +274,15 @@ bool GLRenderer::drawSubsetBatch() {
   }
   glBindTexture(GL_TEXTURE_2D, spreadTexture_);
   useFilter(true);
-  useProgram(shortcuts_ && textureOnly_.id ? textureOnly_.id : program_);
-  if (currentProgram_ == program_) glUniform1f(gainLocation_, 1.f);
+  useProgram(shortcuts_ && programs_.textureOnly.id ? programs_.textureOnly.id
+                                                    : programs_.general.id);
+  if (currentProgram_ == programs_.general.id) glUniform1f(programs_.general.gain, 1.f);
   const double tc = timingStart();
   uploadVertices(spreadQuads_.data(), spreadQuads_.size() * sizeof(Vertex));
   glDrawElements(GL_TRIANGLES, groups * 6, GL_UNSIGNED_SHORT, nullptr);
   ++drawCalls_;
   quads_ += groups;
-  if (currentProgram_ == program_) glUniform1f(gainLocation_, reducedGain_);
+  if (currentProgram_ == programs_.general.id) glUniform1f(programs_.general.gain, reducedGain_);
   if (timing_) {
     CallCost cost{CallCost::Kind::Composite,
                   nullptr,
@@ -398,7 +305,7 @@ bool GLRenderer::drawSubsetBatch() {
 // a cleared texel of it added over one pixel of the frame.
 void GLRenderer::warmSubsetDrawing() {
   subsetWarm_ = true;
-  if (!makeResident(white_) || !ensureSpreadTarget(kTile, kTile)) {
+  if (!textures_.makeResident(white_) || !ensureSpreadTarget(kTile, kTile)) {
     bindFrameTarget();
     return;
   }
@@ -410,13 +317,13 @@ void GLRenderer::warmSubsetDrawing() {
   glClear(GL_COLOR_BUFFER_BIT);
   glScissor(0, 0, 1, 1);
   applyBlend(BlendMode::Additive);
-  useProgram(subsetProgram_.id);
+  useProgram(programs_.subset.id);
   const auto w = static_cast<float>(spreadW_), h = static_cast<float>(spreadH_);
-  glUniform4f(subsetProgram_.projection, 2.f / w, 2.f / h, -1.f, -1.f);
-  glUniform1i(subsetProgram_.sampler, 0);
-  glUniform1f(subsetProgram_.gain, 16.f);
-  glUniform2f(subsetProgram_.shift, 0.f, 0.f);
-  glBindTexture(GL_TEXTURE_2D, white_->glName);
+  glUniform4f(programs_.subset.projection, 2.f / w, 2.f / h, -1.f, -1.f);
+  glUniform1i(programs_.subset.sampler, 0);
+  glUniform1f(programs_.subset.gain, 16.f);
+  glUniform2f(programs_.subset.shift, 0.f, 0.f);
+  glBindTexture(GL_TEXTURE_2D, textures_.nameOf(white_));
   useFilter(false);
   SubsetVertex sprite[4];
   const float xs[4] = {0.f, 1.f, 1.f, 0.f}, ys[4] = {0.f, 0.f, 1.f, 1.f};
@@ -437,7 +344,8 @@ void GLRenderer::warmSubsetDrawing() {
   glScissor(0, 0, 1, 1);
   glBindTexture(GL_TEXTURE_2D, spreadTexture_);
   useFilter(true);
-  useProgram(shortcuts_ && textureOnly_.id ? textureOnly_.id : program_);
+  useProgram(shortcuts_ && programs_.textureOnly.id ? programs_.textureOnly.id
+                                                    : programs_.general.id);
   Vertex quad[4];
   for (int i = 0; i < 4; ++i) {
     quad[i].x = xs[i] / scaleX_;
@@ -448,7 +356,7 @@ void GLRenderer::warmSubsetDrawing() {
   uploadVertices(quad, sizeof quad);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
   glDisable(GL_SCISSOR_TEST);
-  useProgram(program_);
+  useProgram(programs_.general.id);
 }
 
 }  // namespace engine

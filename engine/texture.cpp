@@ -261,13 +261,6 @@ void TextureCache::add(const std::string& key, Texture* texture) {
   textures_.emplace(key, texture);
 }
 
-void TextureCache::invalidateGL() {
-  for (auto& entry : textures_) {
-    entry.second->glName = 0;
-    entry.second->uploadedVersion = 0;
-  }
-}
-
 std::vector<Texture*> TextureCache::all() const {
   std::vector<Texture*> out;
   out.reserve(textures_.size());

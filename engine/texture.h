@@ -82,11 +82,6 @@ class Texture : public Ref {
   // Bumped whenever the pixels change; the renderer re-uploads on change.
   unsigned version() const { return version_; }
   void markDirty() { ++version_; }
-  // Owned by the renderer: the GL name and the version it last uploaded, and
-  // whether that went up as one texel (a picture of one colour).
-  unsigned glName = 0;
-  unsigned uploadedVersion = 0;
-  bool uploadedAsOneTexel = false;
 
  private:
   mutable Image image_;
@@ -111,8 +106,6 @@ class TextureCache {
   Texture* addImageInAtlas(const std::string& name, const std::string& atlas);
   Texture* find(const std::string& key) const;
   void add(const std::string& key, Texture* texture);
-  // Every texture's GL name is forgotten, so each one is uploaded again.
-  void invalidateGL();
   std::vector<Texture*> all() const;
 
  private:

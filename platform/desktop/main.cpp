@@ -16,6 +16,7 @@
 #include "app/Entry.h"
 #include "engine/engine.h"
 #include "engine/frame_recorder.h"
+#include "engine/gl_present.h"
 #include "engine/gl_renderer.h"
 #include "game/PlayLayer.h"
 #include "platform/desktop/assets_folder.h"
@@ -89,6 +90,19 @@ double nowSeconds() {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// The window's side of presenting.
+class WindowPresent : public engine::PresentWindow {
+ public:
+  explicit WindowPresent(desktop::GLWindow& window) : window_(window) {}
+  bool canPresentPart() const override { return window_.canPresentPart(); }
+  void swap() override { window_.swap(); }
+  void swapAndClear() override { window_.swapAndClear(); }
+  void presentPart(int x, int y, int w, int h) override { window_.presentPart(x, y, w, h); }
+
+ private:
+  desktop::GLWindow& window_;
+};
+
 // Runs the game: input, frames, lifecycle and the script commands.
 class Host {
  public:
@@ -96,12 +110,12 @@ class Host {
        engine::Director& director, bool headless, float scriptScale)
       : window_(window),
         renderer_(renderer),
-        recorder_(recorder),
         director_(director),
         headless_(headless),
         scriptScale_(scriptScale),
         layout_(static_cast<int>(director.getWinSize().width),
-                static_cast<int>(director.getWinSize().height)) {
+                static_cast<int>(director.getWinSize().height)),
+        presenter_(renderer, recorder) {
     sides_ = engine::TextureCache::getInstance()->addImage("side_pattern.png");
     fitFrame();
   }
@@ -151,12 +165,12 @@ class Host {
         case desktop::ScriptOp::Shot:
           // The current state, drawn now: no game time passes. Drawn into
           // the back buffer, it must have the window's size first.
-          if (direct_ && fullPresents_ == 2) {
-            frameDrawing();
+          if (presenter_.needsSizingFrame()) {
+            presenter_.frameDrawing();
             director_.drawScene();
             present();
           }
-          frameDrawing();
+          presenter_.frameDrawing();
           director_.drawScene();
           if (!renderer_.saveFramePNG(cmd.file)) {
             std::fprintf(stderr, "zendara: script line %d: cannot write %s\n", cmd.line,
@@ -262,20 +276,13 @@ class Host {
     chooseTarget();
   }
 
-  // Where the frame is the whole window, pixel for pixel, and the window can
-  // show part of its back buffer, frames are drawn straight into the back
-  // buffer, which is then never swapped: the GL goes over the changed pixels
-  // once, not twice (into the off-screen frame, then copying them out). The
-  // frame with side areas, or a window that can only swap, keeps the
-  // off-screen frame.
   void chooseTarget() {
-    const bool direct = !headless_ && window_.canPresentPart() && layout_.fillsWindow();
-    if (direct == direct_) return;
-    direct_ = direct;
-    renderer_.setOffscreen(!direct);
-    renderer_.setKeptScreen(direct);
-    engine::log("desktop: frames are drawn %s",
-                direct ? "into the window's back buffer" : "off-screen and copied to the window");
+    if (!presenter_.chooseTarget(headless_, window_.canPresentPart(), layout_.fillsWindow())) {
+      return;
+    }
+    engine::log("desktop: frames are drawn %s", presenter_.isDirect()
+                                                    ? "into the window's back buffer"
+                                                    : "off-screen and copied to the window");
   }
 
   void toggleFullscreen() {
@@ -284,48 +291,19 @@ class Host {
     fitFrame();
   }
 
-  // Shows what frames drew since the last present. Where the window can show
-  // part of its back buffer, only the pixels that changed are drawn there and
-  // shown: the rest of the window keeps them from earlier. The whole window
-  // (the frame in the middle, the quiet pattern in the side areas) is drawn
-  // and swapped when the system took the window's pixels away, or when it
-  // cannot show a part.
+  // Shows what frames drew since the last present.
   void present() {
-    if (direct_) {
-      presentDirect();
-      return;
-    }
     const desktop::PixelRect& f = layout_.frame();
-    const int pw = layout_.pixelWidth(), ph = layout_.pixelHeight();
-    const int frameY = ph - f.y - f.h;  // lower-left origin
-    if (fullPresents_ > 0 || !window_.canPresentPart()) {
-      if (fullPresents_ == 0 && !renderer_.hasUnshownPixels()) return;
-      if (fullPresents_ > 0) --fullPresents_;
-      renderer_.presentOffscreenFramed(pw, ph, f.x, frameY, f.w, f.h, sides_.get());
-      window_.swap();
-      return;
-    }
-    int shown[4];
-    if (renderer_.presentOffscreenChanges(pw, ph, f.x, frameY, f.w, f.h, shown)) {
-      window_.presentPart(shown[0], shown[1], shown[2], shown[3]);
-    }
-  }
-
-  // Frames drawn into the back buffer: the pixels they drew are copied to the
-  // window. After damage the whole frame is drawn and swapped once, which
-  // also gives the back buffer the window's size (a driver may only do that
-  // at a swap), then drawn again into that buffer and copied in full.
-  void presentDirect() {
-    if (fullPresents_ == 2) {
-      window_.swapAndClear();
-      renderer_.forgetKeptFrame();  // a swap may leave the back buffer undefined
-      --fullPresents_;
-      return;
-    }
-    if (fullPresents_ > 0) --fullPresents_;
-    int part[4];
-    if (renderer_.takeUnshownScreenPart(part))
-      window_.presentPart(part[0], part[1], part[2], part[3]);
+    engine::PresentLayout l;
+    l.windowWidth = layout_.pixelWidth();
+    l.windowHeight = layout_.pixelHeight();
+    l.frameX = f.x;
+    l.frameY = l.windowHeight - f.y - f.h;  // lower-left origin
+    l.frameWidth = f.w;
+    l.frameHeight = f.h;
+    l.sides = sides_.get();
+    WindowPresent to(window_);
+    presenter_.present(to, l);
   }
 
   void touchDown(const engine::Vec2& p) {
@@ -374,13 +352,8 @@ class Host {
     return true;
   }
 
-  // Before a frame is drawn: a frame after damage is drawn in full.
-  void frameDrawing() {
-    if (direct_ && fullPresents_ > 0) recorder_.invalidate();
-  }
-
   void frame(float dt) {
-    frameDrawing();
+    presenter_.frameDrawing();
     director_.mainLoop(dt);
     if (headless_) {
       window_.flush();  // no swap does it: queued frames would pile up in memory
@@ -397,16 +370,7 @@ class Host {
       windowDamaged();
     }
   }
-  // The whole window is drawn again, twice: a driver may give the back buffer
-  // the window's new size only at a swap, so the first full present after a
-  // resize can land in a buffer of the old size, and a part present after it
-  // would never mend that.
-  // The frame is drawn in full then, since the target it is drawn into may
-  // have changed or lost what it held.
-  void windowDamaged() {
-    fullPresents_ = 2;
-    recorder_.invalidate();
-  }
+  void windowDamaged() { presenter_.windowDamaged(); }
 
   double interval() const { return std::max(director_.getAnimationInterval(), 1.0 / 1000.0); }
 
@@ -448,15 +412,13 @@ class Host {
 
   desktop::GLWindow& window_;
   engine::GLRenderer& renderer_;
-  engine::FrameRecorder& recorder_;
   engine::Director& director_;
   bool headless_ = false;
   float scriptScale_ = 1.f;  // game pixels per script unit (high-DPI windows)
   desktop::FrameLayout layout_;
   engine::RefPtr<engine::Texture> sides_;
-  bool direct_ = false;  // frames are drawn into the back buffer (chooseTarget)
+  engine::ScreenPresenter presenter_;
   bool background_ = false;
-  int fullPresents_ = 2;  // whole-window presents still due (windowDamaged)
   bool touching_ = false;
   int touchId_ = 0;
   int nextTouchId_ = 1;

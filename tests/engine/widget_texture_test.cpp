@@ -162,13 +162,6 @@ TEST(WidgetTextureCache, LoadsOnceByNameAndReportsAMissingNameOnce) {
   EXPECT_EQ(cache->addImage("nothing.png"), nullptr);
   EXPECT_EQ(cache->addImage("nothing.png"), nullptr);
   EXPECT_EQ(h.countLogged("nothing.png"), 1);
-
-  // After a lost context every texture is uploaded again.
-  a->glName = 12;
-  a->uploadedVersion = a->version();
-  cache->invalidateGL();
-  EXPECT_EQ(a->glName, 0u);
-  EXPECT_NE(a->uploadedVersion, a->version());
 }
 
 }  // namespace

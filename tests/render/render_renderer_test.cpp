@@ -171,6 +171,31 @@ TEST_F(OffscreenTest, TexturesOfRemovedNodesGiveTheirGLNamesBack) {
   EXPECT_EQ(renderer_->residentTextureCount(), before);
 }
 
+// After a lost context every texture is uploaded again: the renderer, not the
+// texture, knows what went up, so nothing of the old context is taken for
+// current.
+TEST_F(OffscreenTest, EveryTextureIsUploadedAgainAfterALostContext) {
+  engine::Texture* tex = memoryTexture({255, 0, 0, 255}, "again", 16, 16);
+  engine::Scene* scene = newScene();
+  engine::Sprite* s = engine::Sprite::createWithTexture(tex);
+  s->setPosition(100, 100);
+  scene->addChild(s);
+  drawFrame();
+  const engine::GLTextures& textures = renderer_->textures();
+  EXPECT_NE(textures.nameOf(tex), 0u);
+  EXPECT_EQ(textures.uploadedVersion(tex), tex->version());
+  const int uploads = textures.uploads();
+
+  std::string error;
+  ASSERT_TRUE(window_->recreateContext(&error)) << error;
+  director_->reloadGLResources();
+  EXPECT_EQ(textures.nameOf(tex), 0u);
+  EXPECT_NE(textures.uploadedVersion(tex), tex->version());
+  EXPECT_TRUE(near(drawFrame().at(100, 100), {255, 0, 0, 255}));
+  EXPECT_NE(textures.nameOf(tex), 0u);
+  EXPECT_GT(textures.uploads(), uploads) << "drawn from a name of the lost context";
+}
+
 TEST_F(OffscreenTest, FrameAfterALostContextAndAReloadEqualsTheFrameBefore) {
   loadFont();
   ASSERT_TRUE(solidPicture("cached.png", 40, 30, {200, 40, 10, 255}));
@@ -320,7 +345,8 @@ TEST_F(OffscreenTest, PicturesFromFilesAreReadOnlyWhenFirstDrawnAndNeverWaitDeco
     for (std::size_t i = 0; i < 3; ++i) expectShown(f, i);
     EXPECT_TRUE(near(f.at(290, 300), {0, 0, 0, 255})) << describe(f.at(290, 300));
     EXPECT_EQ(heldNow(), "") << "after frame " << frame;
-    EXPECT_EQ(sprites[3]->getTexture()->glName, 0u) << "the hidden one went up";
+    EXPECT_EQ(renderer_->textures().nameOf(sprites[3]->getTexture()), 0u)
+        << "the hidden one went up";
     // Worked out while they were read: the opaque ones go without blending.
     EXPECT_GE(renderer_->lastFrameUnblendedQuads(), 2) << "frame " << frame;
   }
