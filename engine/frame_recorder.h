@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/draw_list.h"
 #include "engine/render.h"
 
 namespace engine {
@@ -63,41 +64,22 @@ class FrameRecorder : public RenderContext {
   bool spreadsSubsets() const override;
 
  private:
-  enum class Kind { Quads, PushScissor, PopScissor, BeginReduced, EndReduced };
-  struct Command {
-    Kind kind = Kind::Quads;
-    Texture* texture = nullptr;
-    unsigned version = 0;  // of the texture (or its atlas page) when drawn
-    BlendMode blend = BlendMode::Normal;
-    int first = 0, count = 0;  // quads
-    Rect rect;                 // scissor or reduced area
-    int divisor = 1;
-    float gain = 1.f;
+  // The change found, the regions to redraw and whether the underlay serves.
+  struct Plan {
+    DrawChange change = DrawChange::None;
+    std::size_t still = 0;  // commands the underlay may stand for
+    bool overUnderlay = false, capture = false;
   };
-  struct List {
-    Size size;
-    std::vector<Command> commands;
-    std::vector<Vertex> vertices;
-    std::vector<Texture*> held;  // retained
-    std::size_t shown = 0;       // the first command drawn (see firstShown)
-    std::vector<Rect> bounds;    // of each command's quads
-  };
-  enum class Change { None, Part, Whole };
-  static bool sameStep(const Command& x, const Command& y);
-  Change compare(const List& now, const List& before, std::vector<Rect>* regions) const;
+  Plan plan();
+  void planUnderlay(Plan& p);
+  // Starts the target's frame; false when it is drawn in full.
+  bool beginTarget(const Plan& p);
+  void redraw(const Plan& p, bool full);
   // `culled`: in a partial frame, draws outside the renderer's clip are left out.
-  void replay(const List& list, bool culled);
-  void replayRange(const List& list, bool culled, std::size_t from, std::size_t to);
-  // The underlay: how many commands from the first shown one are the same in
-  // both lists, ending where no clip or reduced pass is open.
-  static std::size_t stillPrefix(const List& now, const List& before);
-  static bool drawsInto(const List& list, std::size_t from, std::size_t to, const Rect& r);
+  void replay(const DrawList& list, bool culled);
+  void replayRange(const DrawList& list, bool culled, std::size_t from, std::size_t to);
   // Redraws one region; false when the underlay was of no use for it.
   bool replayOverUnderlay(std::size_t still, bool capture);
-  // Hidden drawing: what lies under a later opaque picture that covers the
-  // whole frame is not replayed. The first command that shows.
-  std::size_t firstShown(const List& list);
-  static bool isOpaque(Texture* texture);
 
   GLRenderer& target_;
   bool partial_ = true;
@@ -112,7 +94,7 @@ class FrameRecorder : public RenderContext {
   int steadyFrames_ = 0;       // partial frames in a row with that same prefix
   int sinceUnderlay_ = 0;      // frames since the underlay was last kept
   bool overUnderlay_ = false;
-  List current_, previous_;
+  DrawList current_, previous_;
 };
 
 }  // namespace engine
