@@ -1,22 +1,46 @@
-# Shared by scripts/test and scripts/run: installs what a fresh Debian machine
-# lacks, then configures and builds one build folder.
+# Shared by the scripts: installs what a fresh Debian machine lacks, then
+# configures and builds one build folder.
 
-ZENDARA_PACKAGES=(
-  build-essential cmake pkg-config git
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+# What building and playing the desktop game needs: the compiler, the game's
+# libraries, Mesa's GL, the fonts, the asset generator's libraries, and the
+# JDK for jni.h (the bridge is written against it; no Java runs).
+ZENDARA_RUN_PACKAGES=(
+  build-essential cmake pkg-config
   libfreetype-dev libpng-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libsdl2-dev libsdl2-mixer-dev
   fonts-noto-cjk fonts-aoyagi-kouzan-t
   openjdk-17-jdk-headless
   libcairo2-dev libpango1.0-dev libmp3lame-dev libmpg123-dev
-  emscripten libstb-dev fonttools chromium nodejs
-  clang-format
+)
+# The web page: emscripten, the browser's image and font decoders, the font
+# cutter and the little web server.
+ZENDARA_WEB_PACKAGES=(
+  emscripten libstb-dev fonttools python3
+)
+# The tests on top of both: the test and benchmark libraries, the formatter,
+# git (the format check lists the tracked files), headless Chromium for the
+# page and the Java fixture host (the JDK above).
+ZENDARA_TEST_PACKAGES=(
+  git googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  chromium nodejs
 )
 
+# zendara_install_missing [run] [web] [test]: installs the packages of the
+# lists named (run alone when none is) that are not installed yet.
 zendara_install_missing() {
+  local wanted=() list
+  [ $# -eq 0 ] && set -- run
+  for list in "$@"; do
+    case "$list" in
+      run) wanted+=("${ZENDARA_RUN_PACKAGES[@]}") ;;
+      web) wanted+=("${ZENDARA_WEB_PACKAGES[@]}") ;;
+      test) wanted+=("${ZENDARA_TEST_PACKAGES[@]}") ;;
+      *) echo "zendara_install_missing: unknown list $list" >&2; return 2 ;;
+    esac
+  done
   local missing=()
   local p
-  for p in "${ZENDARA_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -53,12 +77,24 @@ zendara_build() {
   cmake --build "$dir" -j "$(zendara_jobs)"
 }
 
-# zendara_build_targets DIR BUILD_TYPE TARGET...: configures with the default
-# options and builds only the targets named.
+# zendara_configure DIR BUILD_TYPE: a folder configured before keeps its
+# options (scripts/test turns the tests on); a new one builds no tests or
+# benchmarks, so playing needs none of their libraries.
+zendara_configure() {
+  local dir="$1" type="$2"
+  if [ -f "$dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type"
+  else
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DZENDARA_TESTS=OFF -DZENDARA_BENCH=OFF
+  fi
+}
+
+# zendara_build_targets DIR BUILD_TYPE TARGET...: configures (as above) and
+# builds only the targets named.
 zendara_build_targets() {
   local dir="$1" type="$2"
   shift 2
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DZENDARA_TESTS=ON -DZENDARA_BENCH=ON
+  zendara_configure "$dir" "$type"
   cmake --build "$dir" -j "$(zendara_jobs)" --target "$@"
 }
 
@@ -66,7 +102,7 @@ zendara_build_targets() {
 # the Release build's generator; the font is the desktop's, cut to the
 # characters the game shows.
 zendara_web_build() {
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZENDARA_TESTS=ON -DZENDARA_BENCH=ON >/dev/null
+  zendara_configure build/release Release >/dev/null
   cmake --build build/release -j "$(zendara_jobs)" --target assets
   local font=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
   mkdir -p build/web
