@@ -14,7 +14,7 @@ namespace desktop {
 struct GLWindowOptions {
   int width = 540;
   int height = 960;
-  std::string title = "zendara";
+  std::string title = "Zendara";
   bool offscreen = false;
   // Sync swaps to the display (ignored off-screen).
   bool vsync = true;

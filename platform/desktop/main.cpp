@@ -18,12 +18,14 @@
 #include "engine/frame_recorder.h"
 #include "engine/gl_present.h"
 #include "engine/gl_renderer.h"
+#include "engine/scene_dump.h"
 #include "game/PlayLayer.h"
 #include "platform/desktop/assets_folder.h"
 #include "platform/desktop/data_lock.h"
 #include "platform/desktop/desktop_log.h"
 #include "platform/desktop/frame_layout.h"
 #include "platform/desktop/gl_window.h"
+#include "platform/desktop/line_reader.h"
 #include "platform/desktop/options.h"
 #include "platform/desktop/script.h"
 #include "platform/desktop/sdl_audio.h"
@@ -132,67 +134,137 @@ class Host {
     lastFrame_ = nowSeconds();
     for (const desktop::ScriptCommand& cmd : commands) {
       if (!pumpEvents()) return 0;
-      const engine::Vec2 at{cmd.x * scriptScale_, cmd.y * scriptScale_};
-      switch (cmd.op) {
-        case desktop::ScriptOp::Wait:
-          if (!(headless_ ? advanceFixed(cmd.seconds) : advanceRealTime(cmd.seconds))) return 0;
-          break;
-        case desktop::ScriptOp::Tap:
-          touchDown(at);
-          touchUp(at);
-          break;
-        case desktop::ScriptOp::Down:
-          touchDown(at);
-          break;
-        case desktop::ScriptOp::Move:
-          touchMove(at);
-          break;
-        case desktop::ScriptOp::Up:
-          touchUp(at);
-          break;
-        case desktop::ScriptOp::KeyBack:
-          director_.keyBack();
-          break;
-        case desktop::ScriptOp::Background:
-          enterBackground();
-          break;
-        case desktop::ScriptOp::Foreground:
-          enterForeground();
-          break;
-        case desktop::ScriptOp::GLReset:
-          if (!resetGL(cmd.line)) return 1;
-          break;
-        case desktop::ScriptOp::Shot:
-          // The current state, drawn now: no game time passes. Drawn into
-          // the back buffer, it must have the window's size first.
-          if (presenter_.needsSizingFrame()) {
-            presenter_.frameDrawing();
-            director_.drawScene();
-            present();
-          }
-          presenter_.frameDrawing();
-          director_.drawScene();
-          if (!renderer_.saveFramePNG(cmd.file)) {
-            std::fprintf(stderr, "zendara: script line %d: cannot write %s\n", cmd.line,
-                         cmd.file.c_str());
-            return 1;
-          }
-          break;
-        case desktop::ScriptOp::Click:
-          click(cmd.x, cmd.y);
-          break;
-        case desktop::ScriptOp::Resize:
-          window_.resize(static_cast<int>(cmd.x), static_cast<int>(cmd.y));
-          fitFrame();
-          break;
-        case desktop::ScriptOp::Quit:
-          return 0;
-      }
+      const int status = runCommand(cmd);
+      if (status >= 0) return status;
     }
     return 0;
   }
 
+  // --script -: each command read from standard input as it comes, so an
+  // outside program can look (dump) before it touches. The window is kept
+  // alive while no command comes; game time passes only with wait.
+  // 0 at the end of the input or on quit, 1 when a command fails, 2 on a
+  // line that cannot be read.
+  int runStdin(float width, float height) {
+    lastFrame_ = nowSeconds();
+    desktop::LineReader in(0);
+    int lineNo = 0;
+    for (;;) {
+      std::string line;
+      const desktop::LineReader::Result got = in.next(&line, 50);
+      if (got == desktop::LineReader::Result::End) return 0;
+      if (!pumpEvents()) return 0;
+      if (got == desktop::LineReader::Result::Idle) continue;
+      ++lineNo;
+      if (lineNo == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+      desktop::ScriptCommand cmd;
+      bool isCommand = false;
+      desktop::ScriptError err;
+      if (!desktop::parseScriptLine(line, lineNo, width, height, &cmd, &isCommand, &err)) {
+        std::fprintf(stderr, "zendara: -:%d: %s\n", err.line, err.message.c_str());
+        return 2;
+      }
+      if (!isCommand) continue;
+      const int status = runCommand(cmd);
+      if (status >= 0) return status;
+    }
+  }
+
  private:
+  // One command: -1 to go on, else the program's exit status.
+  int runCommand(const desktop::ScriptCommand& cmd) {
+    const engine::Vec2 at{cmd.x * scriptScale_, cmd.y * scriptScale_};
+    switch (cmd.op) {
+      case desktop::ScriptOp::Wait:
+        if (!(headless_ ? advanceFixed(cmd.seconds) : advanceRealTime(cmd.seconds))) return 0;
+        break;
+      case desktop::ScriptOp::Tap:
+        touchDown(at);
+        touchUp(at);
+        break;
+      case desktop::ScriptOp::Down:
+        touchDown(at);
+        break;
+      case desktop::ScriptOp::Move:
+        touchMove(at);
+        break;
+      case desktop::ScriptOp::Up:
+        touchUp(at);
+        break;
+      case desktop::ScriptOp::KeyBack:
+        director_.keyBack();
+        break;
+      case desktop::ScriptOp::Background:
+        enterBackground();
+        break;
+      case desktop::ScriptOp::Foreground:
+        enterForeground();
+        break;
+      case desktop::ScriptOp::GLReset:
+        if (!resetGL(cmd.line)) return 1;
+        break;
+      case desktop::ScriptOp::Shot:
+        // The current state, drawn now: no game time passes. Drawn into
+        // the back buffer, it must have the window's size first.
+        if (presenter_.needsSizingFrame()) {
+          presenter_.frameDrawing();
+          director_.drawScene();
+          present();
+        }
+        presenter_.frameDrawing();
+        director_.drawScene();
+        if (!renderer_.saveFramePNG(cmd.file)) {
+          std::fprintf(stderr, "zendara: script line %d: cannot write %s\n", cmd.line,
+                       cmd.file.c_str());
+          return 1;
+        }
+        break;
+      case desktop::ScriptOp::Click:
+        click(cmd.x, cmd.y);
+        break;
+      case desktop::ScriptOp::Resize:
+        window_.resize(static_cast<int>(cmd.x), static_cast<int>(cmd.y));
+        fitFrame();
+        break;
+      case desktop::ScriptOp::Dump:
+        if (!dumpScene(cmd)) return 1;
+        break;
+      case desktop::ScriptOp::Expect:
+        if (!engine::sceneShowsText(director_.getRunningScene(), cmd.text)) {
+          std::fprintf(stderr, "zendara: script line %d: no visible label shows \"%s\"\n", cmd.line,
+                       cmd.text.c_str());
+          return 1;
+        }
+        break;
+      case desktop::ScriptOp::Quit:
+        return 0;
+    }
+    return -1;
+  }
+
+  // The visible nodes as JSON on one line, boxes in the script's units (the
+  // game's pixels, origin at the lower left), so a box's x and y can be
+  // tapped as they are.
+  bool dumpScene(const desktop::ScriptCommand& cmd) {
+    engine::SceneJsonFrame frame;
+    frame.scaleX = frame.scaleY = 1.0 / static_cast<double>(scriptScale_);
+    frame.visibleOnly = true;
+    const std::string json = engine::sceneJson(director_.getRunningScene(), frame) + "\n";
+    if (cmd.file == "-") {
+      std::fwrite(json.data(), 1, json.size(), stdout);
+      if (std::fflush(stdout) == 0) return true;
+    } else {
+      std::FILE* f = std::fopen(cmd.file.c_str(), "wb");
+      if (f) {
+        const bool written = std::fwrite(json.data(), 1, json.size(), f) == json.size();
+        if (std::fclose(f) == 0 && written) return true;
+      }
+    }
+    std::fprintf(stderr, "zendara: script line %d: cannot write %s\n", cmd.line,
+                 cmd.file == "-" ? "to standard output" : cmd.file.c_str());
+    return false;
+  }
+
   // False when the program should end.
   bool pumpEvents() {
     SDL_Event e;
@@ -443,7 +515,7 @@ desktop::PixelRect startFrame(const desktop::Options& options, int w, int h) {
 // file and line on standard error, when a line cannot be read.
 bool readScript(const std::string& path, float width, float height,
                 std::vector<desktop::ScriptCommand>* script) {
-  if (path.empty()) return true;
+  if (path.empty() || path == "-") return true;  // standard input: read as it comes
   desktop::ScriptError err;
   if (desktop::loadScript(path, width, height, script, &err)) return true;
   if (err.line > 0) {
@@ -557,7 +629,7 @@ int run(const desktop::Options& options) {
   wo.offscreen = options.headless;
   wo.resizable = true;
   wo.fullscreen = options.fullscreen;
-  wo.title = "zendara";
+  wo.title = "Zendara";
   std::unique_ptr<desktop::GLWindow> window = desktop::GLWindow::create(wo, &error);
   if (!window) {
     std::fprintf(stderr, "zendara: %s\n%s", error.c_str(),
@@ -604,7 +676,9 @@ int run(const desktop::Options& options) {
 
       Host host(*window, renderer, recorder, *director, options.headless,
                 static_cast<float>(game.h) / height);
-      if (!options.script.empty()) {
+      if (options.script == "-") {
+        status = host.runStdin(width, height);
+      } else if (!options.script.empty()) {
         status = host.runScript(script);
       } else {
         host.runInteractive();

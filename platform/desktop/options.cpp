@@ -51,11 +51,26 @@ std::string usageText() {
          "  --fullscreen     start full-screen (F11 switches)\n"
          "  --headless       no window: draw off-screen (no display needed)\n"
          "  --script FILE    run the commands of FILE, then quit\n"
+         "                   (--script - reads them from standard input as they come)\n"
          "  --seed N         the same boards on every run (N from 1 to 2147483647)\n"
          "  --help           this text\n"
          "  --version        the version\n"
          "Mouse: touch (press, drag, release). Escape: back. F11: full-screen.\n"
-         "Minimising the window sends the game to the background.\n";
+         "Minimising the window sends the game to the background.\n"
+         "Script commands, one a line (# starts a comment):\n"
+         "  wait S                  advance S seconds of game time\n"
+         "  tap X Y                 touch down and up; down X Y, move X Y, up X Y\n"
+         "  key back                the device back key\n"
+         "  background, foreground  leave for the background, come back\n"
+         "  glreset                 lose the GL context and make a new one\n"
+         "  shot FILE.png           save the current frame\n"
+         "  click X Y, resize W H   a mouse click, a new size, in window points\n"
+         "  dump FILE               the visible nodes as JSON (dump - : standard output)\n"
+         "  expect TEXT             fail (exit 1) unless a visible label shows TEXT\n"
+         "  quit                    end here\n"
+         "X Y are the game's pixels with the origin at the LOWER left (y up); 0.5w\n"
+         "and 0.25h are fractions of the game's width and height. More in the\n"
+         "README, section \"Scripted mode\".\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, Options* out, std::string* error) {

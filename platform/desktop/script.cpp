@@ -167,6 +167,27 @@ bool parseLine(const std::string& line, float width, float height, ScriptCommand
     cmd->op = p.op;
     return true;
   }
+  if (name == "dump") {
+    const std::string file = trim(line.substr(4));
+    if (file.empty()) {
+      *message = "expected \"dump FILE\" or \"dump -\"";
+      return false;
+    }
+    cmd->op = ScriptOp::Dump;
+    cmd->file = file;
+    return true;
+  }
+  if (name == "expect") {
+    // The rest of the line, inner spaces and all.
+    const std::string text = trim(line.substr(6));
+    if (text.empty()) {
+      *message = "expected \"expect TEXT\"";
+      return false;
+    }
+    cmd->op = ScriptOp::Expect;
+    cmd->text = text;
+    return true;
+  }
   if (name == "shot") {
     // The rest of the line is the file name, so names may hold spaces.
     const std::string file = trim(line.substr(4));
@@ -184,6 +205,26 @@ bool parseLine(const std::string& line, float width, float height, ScriptCommand
 
 }  // namespace
 
+bool parseScriptLine(const std::string& raw, int lineNo, float windowWidth, float windowHeight,
+                     ScriptCommand* command, bool* isCommand, ScriptError* error) {
+  *isCommand = false;
+  const std::string line = trim(raw);
+  if (line.empty() || line[0] == '#') return true;
+  ScriptCommand cmd;
+  cmd.line = lineNo;
+  std::string message;
+  if (!parseLine(line, windowWidth, windowHeight, &cmd, &message)) {
+    if (error) {
+      error->line = lineNo;
+      error->message = message;
+    }
+    return false;
+  }
+  *command = cmd;
+  *isCommand = true;
+  return true;
+}
+
 bool parseScript(const std::string& text, float windowWidth, float windowHeight,
                  std::vector<ScriptCommand>* commands, ScriptError* error) {
   std::vector<ScriptCommand> out;
@@ -194,19 +235,12 @@ bool parseScript(const std::string& text, float windowWidth, float windowHeight,
   int lineNo = 0;
   while (std::getline(in, raw)) {
     ++lineNo;
-    const std::string line = trim(raw);
-    if (line.empty() || line[0] == '#') continue;
     ScriptCommand cmd;
-    cmd.line = lineNo;
-    std::string message;
-    if (!parseLine(line, windowWidth, windowHeight, &cmd, &message)) {
-      if (error) {
-        error->line = lineNo;
-        error->message = message;
-      }
+    bool isCommand = false;
+    if (!parseScriptLine(raw, lineNo, windowWidth, windowHeight, &cmd, &isCommand, error)) {
       return false;
     }
-    out.push_back(cmd);
+    if (isCommand) out.push_back(cmd);
   }
   if (commands) *commands = std::move(out);
   return true;

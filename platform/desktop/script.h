@@ -10,6 +10,8 @@
 //   shot FILE.png     save the current frame
 //   click X Y         a mouse click at a window point, through the game's frame
 //   resize W H        the window changes to W x H points
+//   dump FILE         write the scene as JSON (dump - : standard output)
+//   expect TEXT       fail unless a visible label shows TEXT
 //   quit
 //
 // Coordinates are the game's pixels, origin at the lower left; a number
@@ -38,6 +40,8 @@ enum class ScriptOp {
   Shot,
   Click,
   Resize,
+  Dump,
+  Expect,
   Quit
 };
 
@@ -46,7 +50,8 @@ struct ScriptCommand {
   int line = 0;          // 1-based line in the script
   double seconds = 0.0;  // wait
   float x = 0.f, y = 0.f;
-  std::string file;  // shot
+  std::string file;  // shot, dump ("-": standard output)
+  std::string text;  // expect
 };
 
 struct ScriptError {
@@ -59,7 +64,13 @@ struct ScriptError {
 bool parseScript(const std::string& text, float windowWidth, float windowHeight,
                  std::vector<ScriptCommand>* commands, ScriptError* error);
 
-// The same, from a file.
+// One line of a script read as it arrives (--script -). False with a message
+// when it cannot be read; true with `*isCommand` false for a blank line or a
+// comment.
+bool parseScriptLine(const std::string& line, int lineNo, float windowWidth, float windowHeight,
+                     ScriptCommand* command, bool* isCommand, ScriptError* error);
+
+// The same as parseScript, from a file.
 bool loadScript(const std::string& path, float windowWidth, float windowHeight,
                 std::vector<ScriptCommand>* commands, ScriptError* error);
 

@@ -267,6 +267,68 @@ TEST_F(DesktopProgram, AStartThatCannotWorkStopsWithAMessage) {
   }
 }
 
+std::string readAll(const std::string& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Commands from standard input: the scene on standard output as one JSON
+// line per dump, the same as a dump into a file, and expect passes on a text
+// the title shows.
+TEST_F(DesktopProgram, StandardInputScriptDumpsTheSceneAndExpectsItsTexts) {
+  writeFile("in.txt", "wait 1\ndump -\nexpect Play (Normal)\n# looked\ndump " + path("scene.json") +
+                          "\nexpect Zendara List\nquit\nexpect never read\n");
+  std::string err;
+  ASSERT_EQ(run("--headless --mute --size 180x320 --lang en --data-dir " + quoted(path("data")) +
+                    " --script - <" + quoted(path("in.txt")),
+                &err),
+            0)
+      << err;
+  const std::string out = readAll(path("stdout.txt"));
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.front(), '[');
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line per dump";
+  EXPECT_NE(out.find("\"kind\":\"label\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"text\":\"Play (Normal)\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("\"visible\":false"), std::string::npos) << "only visible nodes";
+  EXPECT_EQ(readAll(path("scene.json")), out);
+}
+
+TEST_F(DesktopProgram, AFailedExpectOrAnUnreadableLineStopsTheScriptWithItsLine) {
+  const struct {
+    const char* what;
+    std::string input;
+    bool fromStdin;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"expect on standard input", "wait 0.5\n\nexpect No such words\nshot " + path("never.png"),
+       true, 1, "script line 3: no visible label shows \"No such words\""},
+      {"expect in a file", "wait 0.5\nexpect Play (Nor mal)\nshot " + path("never.png"), false, 1,
+       "script line 2: no visible label shows"},
+      {"a transparent label", "wait 0.5\nexpect BEST SCORE\nshot " + path("never.png"), true, 1,
+       "script line 2:"},
+      {"an unreadable line", "wait 0.1\n# fine\ntap 1\nshot " + path("never.png"), true, 2,
+       "-:3: expected \"tap X Y\""},
+      {"a dump that cannot be written",
+       "dump " + path("no/such/folder/scene.json") + "\nshot " + path("never.png"), true, 1,
+       "script line 1: cannot write"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("in.txt", c.input);
+    std::string err;
+    const std::string args =
+        "--headless --mute --size 180x320 --lang en --data-dir " + quoted(path("data")) +
+        " --script " + (c.fromStdin ? "- <" + quoted(path("in.txt")) : quoted(path("in.txt")));
+    EXPECT_EQ(run(args, &err), c.status) << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(path("never.png")));
+  }
+}
+
 // A link button hands the game's address to the system's opener (xdg-open),
 // whose own output never reaches the terminal.
 TEST_F(DesktopProgram, LinkButtonsHandTheAddressToTheSystemsOpener) {

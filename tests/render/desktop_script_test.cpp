@@ -1,8 +1,10 @@
 // The desktop program's script reader and command line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
+#include "platform/desktop/line_reader.h"
 #include "platform/desktop/options.h"
 #include "platform/desktop/script.h"
 
@@ -96,6 +98,9 @@ TEST(DesktopScript, StopsAtTheFirstLineItCannotRead) {
       {"tap 1234567890123456789012345678901234567890 10\n", 1},
       {"move 10 -1234567890123456789012345678901234567890\n", 1},
       {"tap 1e20w 10\n", 1},
+      {"dump\n", 1},
+      {"expect\n", 1},
+      {"expect   \t\n", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -106,6 +111,103 @@ TEST(DesktopScript, StopsAtTheFirstLineItCannotRead) {
     EXPECT_FALSE(err.message.empty());
     EXPECT_TRUE(cmds.empty());  // nothing of a broken script runs
   }
+}
+
+// dump and expect take the rest of the line, spaces and all.
+TEST(DesktopScript, DumpAndExpectTakeTheRestOfTheLine) {
+  std::vector<ScriptCommand> cmds;
+  desktop::ScriptError err;
+  ASSERT_TRUE(
+      desktop::parseScript("dump -\ndump out/the scene.json\n  expect Play (Normal)  \n"
+                           "expect 開国！初級編\n",
+                           540, 960, &cmds, &err))
+      << err.message;
+  ASSERT_EQ(cmds.size(), 4u);
+  EXPECT_EQ(cmds[0].op, ScriptOp::Dump);
+  EXPECT_EQ(cmds[0].file, "-");
+  EXPECT_EQ(cmds[1].op, ScriptOp::Dump);
+  EXPECT_EQ(cmds[1].file, "out/the scene.json");
+  EXPECT_EQ(cmds[2].op, ScriptOp::Expect);
+  EXPECT_EQ(cmds[2].text, "Play (Normal)");
+  EXPECT_EQ(cmds[3].text, "開国！初級編");
+  EXPECT_EQ(cmds[3].line, 4);
+}
+
+// A line read on its own (--script -) keeps the number it was given.
+TEST(DesktopScript, OneLineAtATime) {
+  const struct {
+    const char* line;
+    bool ok;
+    bool isCommand;
+  } cases[] = {
+      {"tap 0.5w 10", true, true}, {"   ", true, false},    {"# look first", true, false},
+      {"", true, false},           {"tap 1", false, false}, {"dump", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScriptCommand cmd;
+    bool isCommand = true;
+    desktop::ScriptError err;
+    EXPECT_EQ(desktop::parseScriptLine(c.line, 7, 540, 960, &cmd, &isCommand, &err), c.ok);
+    EXPECT_EQ(isCommand, c.isCommand);
+    if (c.isCommand) {
+      EXPECT_EQ(cmd.line, 7);
+      EXPECT_FLOAT_EQ(cmd.x, 270.f);
+    }
+    if (!c.ok) {
+      EXPECT_EQ(err.line, 7);
+      EXPECT_FALSE(err.message.empty());
+    }
+  }
+}
+
+// Lines of a pipe as they come: a part of a line waits for its end; the
+// last line needs no line break.
+TEST(DesktopLineReader, GivesWholeLinesAsTheyArrive) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  desktop::LineReader reader(fds[0]);
+  std::string line;
+  using R = desktop::LineReader::Result;
+  EXPECT_EQ(reader.next(&line, 0), R::Idle);
+  auto send = [&](const std::string& text) {
+    ASSERT_EQ(::write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  };
+  send("wait 1\ntap ");
+  EXPECT_EQ(reader.next(&line, 1000), R::Line);
+  EXPECT_EQ(line, "wait 1");
+  EXPECT_EQ(reader.next(&line, 0), R::Idle);  // "tap " has no end yet
+  send("1 2\nquit");
+  EXPECT_EQ(reader.next(&line, 1000), R::Line);
+  EXPECT_EQ(line, "tap 1 2");
+  ::close(fds[1]);
+  EXPECT_EQ(reader.next(&line, 1000), R::Line);
+  EXPECT_EQ(line, "quit");
+  EXPECT_EQ(reader.next(&line, 1000), R::End);
+  EXPECT_EQ(reader.next(&line, 1000), R::End);
+  ::close(fds[0]);
+}
+
+// A line without end is not held without bound: it is handed on (and then
+// refused by the reader of the script).
+TEST(DesktopLineReader, AnEndlessLineIsHandedOnInPieces) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  desktop::LineReader reader(fds[0]);
+  const std::string chunk(4096, 'x');
+  std::string line;
+  bool handed = false;
+  // The pipe holds 64 KiB; the reader takes it in 4 KiB reads.
+  for (int i = 0; i < 40 && !handed; ++i) {
+    if (i < 16) {
+      ASSERT_EQ(::write(fds[1], chunk.data(), chunk.size()), 4096);
+    }
+    handed = reader.next(&line, 100) == desktop::LineReader::Result::Line;
+  }
+  ASSERT_TRUE(handed) << "64 KiB without a line break was held back";
+  EXPECT_EQ(line.size(), 64u * 1024u);
+  ::close(fds[1]);
+  ::close(fds[0]);
 }
 
 TEST(DesktopScript, AByteOrderMarkIsSkipped) {
