@@ -9,8 +9,9 @@ set(ZENDARA_RELEASE_DATE 2026-12-23)
 set(_linux "${CMAKE_SOURCE_DIR}/platform/desktop/linux")
 
 install(TARGETS zendara RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The generator's contact sheet is a picture for people: the game never loads it.
 install(DIRECTORY "${ZENDARA_ASSETS_DIR}/" DESTINATION ${CMAKE_INSTALL_DATADIR}/zendara/assets
-        FILES_MATCHING PATTERN "*.png" PATTERN "*.mp3")
+        FILES_MATCHING PATTERN "*.png" PATTERN "*.mp3" PATTERN "contact_sheet.png" EXCLUDE)
 install(FILES "${_linux}/${ZENDARA_APP_ID}.desktop"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES "${ZENDARA_ASSETS_DIR}/app_icon.png"

@@ -283,8 +283,10 @@ bool GLRenderer::keepUnderlay() {
     if (!underlayTexture_) glGenTextures(1, &underlayTexture_);
     glBindTexture(GL_TEXTURE_2D, underlayTexture_);
     // Shown texel for pixel: nearest sampling gives back the very bytes.
+    // No alpha: the frame is opaque, and a copy from a framebuffer without
+    // alpha (a WebGL canvas) into a texture with it is refused.
     setTextureParameters(GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, r.w, r.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, r.w, r.h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     underlayTextureW_ = r.w;
     underlayTextureH_ = r.h;
   }

@@ -169,6 +169,13 @@ inline const std::vector<SoundAsset>& allSounds() {
   return list;
 }
 
+// The web page plays its tunes (every sound of two seconds or more) through
+// a phone's speaker: they go there in mono at this rate; effects stay as made.
+inline constexpr int kWebTuneKbps = 56;
+inline bool isTune(const SoundAsset& s) {
+  return s.minSeconds >= 2.0;
+}
+
 // Written next to the assets for people to look at; the game never loads it.
 inline constexpr const char* kContactSheet = "contact_sheet.png";
 

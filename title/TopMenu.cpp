@@ -206,17 +206,23 @@ bool TopMenu::init() {
   return true;
 }
 
-void TopMenu::WarmUpTextures(float) {
+void TopMenu::WarmUpTextures(float dt) {
   static const char* const kListPictures[] = {"or2.png",       "or4.png",   "btn057_10.png",
                                               "100_black.png", "nazo1.png", "nazo2.png"};
+  // Where the files stream in behind the title (the web page), a picture
+  // not there yet is waited for, a while, rather than reported missing.
+  const float kPatience = 60.0f;
   const int listCount = static_cast<int>(sizeof kListPictures / sizeof kListPictures[0]);
   const int total = listCount + progress::kPersonCount;
   for (int n = 0; n < 4 && warmUpNext_ < total; ++n, ++warmUpNext_) {
-    if (warmUpNext_ < listCount) {
-      TextureCache::getInstance()->addImage(kListPictures[warmUpNext_]);
-    } else {
-      TextureCache::getInstance()->addImage(roster::portraitFile(warmUpNext_ - listCount + 1));
+    const std::string name = warmUpNext_ < listCount
+                                 ? std::string(kListPictures[warmUpNext_])
+                                 : roster::portraitFile(warmUpNext_ - listCount + 1);
+    if (!Assets::exists(name) && warmUpWaited_ < kPatience) {
+      warmUpWaited_ += dt;
+      return;
     }
+    TextureCache::getInstance()->addImage(name);
   }
   if (warmUpNext_ >= total) unschedule("WarmUpTextures");
 }

@@ -171,5 +171,6 @@ class TopMenu : public engine::Layer {
   int DISP_JUNBI_FLG = 0;
   // Pictures decoded ahead, a few a frame, while the title waits.
   int warmUpNext_ = 0;
+  float warmUpWaited_ = 0;  // seconds spent waiting for a file to arrive
   void WarmUpTextures(float dt);
 };

@@ -13,6 +13,7 @@
 
 #include "app/Entry.h"
 #include "engine/engine.h"
+#include "engine/frame_recorder.h"
 #include "engine/gl_renderer.h"
 #include "game/PlayLayer.h"
 #include "platform/web/test_hooks.h"
@@ -32,6 +33,8 @@ const char* const kCanvas = "#canvas";
 struct Page {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   std::unique_ptr<engine::GLRenderer> renderer;
+  // Frames redraw only what changed, over the canvas's kept pixels.
+  std::unique_ptr<engine::FrameRecorder> recorder;
   std::unique_ptr<engine::Director> director;
   std::unique_ptr<engine::SettingsStore> store;
   int width = 0, height = 0;  // game pixels (the canvas's drawing buffer)
@@ -178,7 +181,10 @@ bool makeContext() {
   attrs.stencil = EM_FALSE;
   attrs.antialias = EM_FALSE;
   attrs.premultipliedAlpha = EM_TRUE;
-  attrs.preserveDrawingBuffer = EM_FALSE;
+  // The canvas keeps its pixels between frames: a frame redraws only what
+  // changed, and one that changed nothing draws nothing, so the browser
+  // has nothing new to composite.
+  attrs.preserveDrawingBuffer = EM_TRUE;
   attrs.majorVersion = 1;
   attrs.minorVersion = 0;
   p.context = emscripten_webgl_create_context(kCanvas, &attrs);
@@ -204,6 +210,9 @@ EM_BOOL onContextRestored(int, const void*, void*) {
   }
   p.contextLost = false;
   p.redraw = true;
+  // The new context's canvas holds nothing of ours.
+  p.renderer->forgetKeptFrame();
+  p.recorder->invalidate();
   zendara::rendererInit(p.width, p.height);
   engine::log("web: the WebGL context is back; %d textures to upload again",
               static_cast<int>(engine::TextureCache::getInstance()->all().size()));
@@ -221,6 +230,21 @@ void saveIfFlushed() {
   zd_js_save_data();
 }
 
+// What the last drawing changed, counted in pixels, and taken off the
+// renderer's list of pixels still to show (the browser shows them all).
+void countPixels() {
+  Page& p = page();
+  int part[4];
+  p.renderer->takeUnshownScreenPart(part);
+  double pixels = 0;
+  if (p.recorder->consumeChange()) {
+    for (const engine::Rect& r : p.recorder->lastChangedRegions()) {
+      pixels += static_cast<double>(r.size.width) * r.size.height;
+    }
+  }
+  web::recordFramePixels(pixels, static_cast<double>(p.width) * p.height);
+}
+
 void frame(float dt) {
   Page& p = page();
   if (p.contextLost) return;
@@ -233,6 +257,8 @@ void tick() {
   const double now = emscripten_get_now() / 1000.0;
   const double dt = std::clamp(now - p.lastFrame, 0.0, 0.25);
   p.lastFrame = now;
+  // A hidden page draws nothing (browsers mostly stop its frames anyway).
+  if (p.background) return;
   if (p.fixedClock) {
     // Game time moves only when a test steps it; the picture follows.
     if (p.redraw && !p.contextLost) p.director->drawScene();
@@ -242,6 +268,7 @@ void tick() {
     frame(static_cast<float>(dt));
     web::recordFrameTime(emscripten_get_now() - start);
   }
+  if (!p.contextLost) countPixels();
   if (!p.started) {
     p.started = true;
     zd_js_started();
@@ -264,7 +291,7 @@ void stepFixed(double seconds) {
     frame(static_cast<float>(step));
     left -= step;
   }
-  p.director->setRenderContext(p.renderer.get());
+  p.director->setRenderContext(p.recorder.get());
   if (!p.contextLost) p.director->drawScene();
   p.redraw = true;
 }
@@ -275,8 +302,34 @@ engine::Size gameSize() {
 
 }  // namespace web
 
+// The game's log in the browser's console: warnings and errors always, the
+// rest only with ?verbose=1, so that a player's console stays quiet.
+namespace {
+
+EM_JS(void, zd_console, (int level, const char* text), {
+  var t = UTF8ToString(text);
+  if (level >= 6)
+    console.error(t);
+  else if (level == = 5)
+    console.warn(t);
+  else
+    console.log(t);
+});
+
+void routeLog(bool verbose) {
+  engine::setLogQuiet(true);
+  engine::setLogSink([verbose](const engine::LogLine& line) {
+    if (line.priority < engine::kLogWarn && !verbose) return;
+    const std::string text = line.tag.empty() ? line.text : line.tag + ": " + line.text;
+    zd_console(line.priority, text.c_str());
+  });
+}
+
+}  // namespace
+
 int main() {
   Page& p = page();
+  routeLog(zd_js_config("verbose", 0) != 0);
   p.width = zd_js_config("width", 540);
   p.height = zd_js_config("height", 960);
   p.fixedClock = zd_js_config("fixedClock", 0) != 0;
@@ -310,6 +363,7 @@ int main() {
     return 1;
   }
   p.renderer = std::make_unique<engine::GLRenderer>();
+  p.renderer->setKeptScreen(true);
   if (!p.renderer->init()) {
     EM_ASM({
       if (Module.zdFail) Module.zdFail('webgl');
@@ -319,7 +373,8 @@ int main() {
   engine::AudioEngine::setBackend(web::createWebAudio());
   p.director = std::make_unique<engine::Director>(
       engine::Size(static_cast<float>(p.width), static_cast<float>(p.height)));
-  p.director->setRenderContext(p.renderer.get());
+  p.recorder = std::make_unique<engine::FrameRecorder>(*p.renderer);
+  p.director->setRenderContext(p.recorder.get());
   web::installHost();
   engine::log("web: %dx%d, language %s", p.width, p.height, lang);
   zendara::rendererInit(p.width, p.height);

@@ -1,8 +1,10 @@
-// PNG files in the browser, with stb_image in place of libpng: the pictures
-// are the same files, decoded to the same premultiplied rows.
+// Pictures in the browser, with stb_image in place of libpng, decoded to the
+// same premultiplied rows. The page's opaque pictures are JPEG under their
+// game names: stb_image tells the formats apart by their bytes.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO_WARNINGS
 #include <stb_image.h>
 

@@ -24,6 +24,32 @@ std::deque<double>& frameTimes() {
 
 }  // namespace
 
+namespace {
+
+struct FramePixels {
+  double frames = 0;  // frames that went by
+  double drawn = 0;   // frames that drew anything
+  double pixels = 0;  // pixels they redrew
+  double full = 0;    // pixels full redraws would have drawn
+};
+
+FramePixels& framePixels() {
+  static FramePixels counts;
+  return counts;
+}
+
+}  // namespace
+
+void recordFramePixels(double pixels, double full) {
+  FramePixels& c = framePixels();
+  c.frames += 1;
+  c.full += full;
+  if (pixels > 0) {
+    c.drawn += 1;
+    c.pixels += pixels;
+  }
+}
+
 void recordFrameTime(double ms) {
   auto& t = frameTimes();
   t.push_back(ms);
@@ -83,6 +109,15 @@ EMSCRIPTEN_KEEPALIVE double zd_frame_ms_median() {
 
 EMSCRIPTEN_KEEPALIVE void zd_frame_times_clear() {
   web::frameTimes().clear();
+  web::framePixels() = web::FramePixels();
+}
+
+// Since the last clear: 0 frames, 1 frames that drew, 2 pixels redrawn,
+// 3 pixels of full redraws.
+EMSCRIPTEN_KEEPALIVE double zd_frame_pixels(int which) {
+  const web::FramePixels& c = web::framePixels();
+  const double v[] = {c.frames, c.drawn, c.pixels, c.full};
+  return which >= 0 && which < 4 ? v[which] : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE int zd_store_flushes() {

@@ -12,6 +12,9 @@ void stepFixed(double seconds);
 engine::Size gameSize();
 // CPU milliseconds of one real frame (input, timers, actions, drawing).
 void recordFrameTime(double ms);
+// One frame went by; it redrew `pixels` of the frame's `full` pixels (0
+// when it showed nothing new).
+void recordFramePixels(double pixels, double full);
 // Registers the web host behind the bridge.
 void installHost();
 

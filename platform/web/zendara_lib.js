@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
     musicGain: null,
     buffers: {},
     waiting: {},
+    later: [],
     music: null,
     musicName: '',
     musicLoop: false,
@@ -58,6 +59,17 @@ mergeInto(LibraryManager.library, {
       try {
         bytes = FS.readFile('/assets/' + name);
       } catch (e) {
+        // The music streams in behind the title: it plays once it is here.
+        if (Module.zdArriving && Module.zdArriving()) {
+          var list = ZDAudio.waiting[name];
+          delete ZDAudio.waiting[name];
+          ZDAudio.later.push(function() {
+            ZDAudio.load(name, function(buffer) {
+              for (var i = 0; i < list.length; ++i) list[i](buffer);
+            });
+          });
+          return;
+        }
         console.warn('zendara: missing sound ' + name);
         finish(null);
         return;
@@ -105,6 +117,12 @@ mergeInto(LibraryManager.library, {
 
   zd_js_audio_init__deps: ['$ZDAudio'],
   zd_js_audio_init: function() {
+    // The page calls this when the rest of the game's files are in.
+    Module.zdArrived = function() {
+      var later = ZDAudio.later;
+      ZDAudio.later = [];
+      for (var i = 0; i < later.length; ++i) later[i]();
+    };
     var unlock = function() {
       ZDAudio.unlock();
     };

@@ -99,7 +99,7 @@ zendara_build_targets() {
 }
 
 # zendara_web_build: the page in build/web. The pictures and sounds come from
-# the Release build's generator; the font is the desktop's, cut to the
+# the Release build's generator (its web set); the font is the desktop's, cut to the
 # characters the game shows.
 zendara_web_build() {
   zendara_configure build/release Release >/dev/null
@@ -110,7 +110,7 @@ zendara_web_build() {
   # Debian's emscripten finds its JavaScript optimizer's modules here.
   export NODE_PATH=/usr/share/nodejs
   emcmake cmake -S platform/web -B build/web -DCMAKE_BUILD_TYPE=Release \
-    -DZENDARA_ASSETS_DIR="$PWD/build/release/assets" -DZENDARA_WEB_FONT="$PWD/build/web/ui-font.otf" >/dev/null
+    -DZENDARA_ASSETS_DIR="$PWD/build/release/web-assets" -DZENDARA_WEB_FONT="$PWD/build/web/ui-font.otf" >/dev/null
   cmake --build build/web -j "$(zendara_jobs)"
 }
 

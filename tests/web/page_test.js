@@ -59,12 +59,30 @@ function check(ok, message) {
 }
 
 // The page's files over http on 127.0.0.1 (wasm is not loaded from file://).
+// While `held` is set, the game's second package waits: the title must do
+// without it.
+// While `down` is set the server is gone: every request is cut and counted.
+const held = {on: false, waiting: [], down: false, cut: 0};
+function release() {
+  held.on = false;
+  for (const go of held.waiting.splice(0)) go();
+}
 function serve(dir) {
   const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.data': 'application/octet-stream', '.png': 'image/png'};
+                 '.data': 'application/octet-stream', '.png': 'image/png',
+                 '.webmanifest': 'application/manifest+json'};
   return new Promise((resolve) => {
     server = http.createServer((req, res) => {
       const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+      if (held.down) {
+        ++held.cut;
+        req.socket.destroy();
+        return;
+      }
+      if (held.on && name === '/zendara-more.data') {
+        held.waiting.push(() => server.emit('request', req, res));
+        return;
+      }
       const root = path.resolve(dir);
       const file = path.join(root, name === '/' ? 'index.html' : name);
       if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
@@ -98,8 +116,9 @@ class Driver {
     this.page = page;
     this.out = out;
   }
+  // The title is up and the rest of the game is in.
   async ready() {
-    await this.page.waitForFunction('window.zdReady || document.getElementById("message").style.display === "flex"',
+    await this.page.waitForFunction('window.zdAllLoaded || document.getElementById("message").style.display === "flex"',
                                     {timeout: 60000});
     const message = await this.page.evaluate(() => document.getElementById('message').textContent);
     if (message) fail(`the page shows "${message}"`);
@@ -248,6 +267,41 @@ async function main() {
   const url = `${base}?w=${W}&h=${H}&dpr=1&clock=fixed&seed=${SEED}&lang=en`;
   const d = new Driver(page, o.out);
 
+  section('the title before the rest of the game is in');
+  {
+    const ctx = await browser.createBrowserContext();
+    const p = await ctx.newPage();
+    await p.setViewport({width: W, height: H, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
+    const warnings = [];
+    p.on('console', (m) => warnings.push(m.text()));
+    held.on = true;
+    await p.goto(url, {waitUntil: 'load', timeout: 60000});
+    await p.waitForFunction('window.zdReady', {timeout: 60000});
+    const early = new Driver(p, o.out);
+    await early.step(3);
+    const more = await p.evaluate(() => ({
+      shown: getComputedStyle(document.getElementById('more')).display !== 'none',
+      text: document.getElementById('more-text').textContent,
+      total: (window.zdSite.sizes['zendara-more.data'] / 1e6).toFixed(1),
+    }));
+    check(more.shown && more.text.includes(`/ ${more.total} MB`),
+          `the title shows the rest of the download with its size ("${more.text}")`);
+    const missing = warnings.filter((t) => /missing/.test(t));
+    check(missing.length === 0, `the title needs nothing of the rest (${missing.join('; ') || 'nothing missing'})`);
+    const normal = await findTag(early, 30207);
+    if (check(normal !== null, 'the title shows the Normal game button')) {
+      await p.touchscreen.tap(normal.x, normal.y);
+      await early.step(1);
+      check((await findTag(early, 30207)) !== null, 'a touch on it before the rest is in opens nothing');
+    }
+    release();
+    const arrived = await p.waitForFunction('window.zdAllLoaded', {timeout: 30000}).then(() => true, () => false);
+    const hidden = await p.evaluate(() => getComputedStyle(document.getElementById('more')).display === 'none');
+    check(arrived && hidden, 'then the rest arrives and the bar goes');
+    await ctx.close();
+    script.length = 0;  // the desktop run starts with the title below
+  }
+
   section('the title');
   await page.goto(url, {waitUntil: 'load', timeout: 60000});
   await d.ready();
@@ -335,6 +389,22 @@ async function main() {
   const reloaded = await unlockedSet(d);
   check(person > 0 && reloaded.has(person), `${personName || 'the person'} is still unlocked after the reload`);
   check(reloaded.size === after.size, `the same ${after.size} persons are unlocked (${reloaded.size})`);
+
+  section('the page offline');
+  const kept = await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000})
+      .then(() => true, () => false);
+  check(kept, 'the offline copy serves the page');
+  if (kept) {
+    held.down = true;
+    held.cut = 0;
+    await page.reload({waitUntil: 'load', timeout: 60000});
+    await d.ready();
+    await d.call('zd_step', 3);  // (not in the desktop's script: a page of its own)
+    check((await findTag(d, 30207)) !== null,
+          `with the server gone the whole game starts from the offline copy (${held.cut} requests tried the server)`);
+    check((await unlockedSet(d)).has(person), `and ${personName || 'the person'} is still unlocked`);
+    held.down = false;
+  }
 
   section('the page where something is missing');
   for (const [what, hide] of [['WebAssembly', 'WebAssembly'], ['WebGL', 'WebGLRenderingContext']]) {

@@ -2,6 +2,9 @@
 
 #include <pango/pangocairo.h>
 #include <png.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
 
 #include <cmath>
 #include <cstdio>
@@ -123,7 +126,7 @@ void washi(cairo_t* cr, double x, double y, double w, double h, const Rgb& tone,
   cairo_restore(cr);
 }
 
-bool writePng(cairo_surface_t* surface, const std::string& path) {
+bool writePng(cairo_surface_t* surface, const std::string& path, int level) {
   cairo_surface_flush(surface);
   const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
@@ -143,8 +146,7 @@ bool writePng(cairo_surface_t* surface, const std::string& path) {
     return false;
   }
   png_init_io(png, f);
-  // A light, fast compression: the build runs this on every generator change.
-  png_set_compression_level(png, 4);
+  png_set_compression_level(png, level);
   png_set_IHDR(png, info, w, h, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -174,6 +176,45 @@ bool writePng(cairo_surface_t* surface, const std::string& path) {
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0;
+}
+
+bool isOpaque(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return true;
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  for (int y = 0; y < h; ++y) {
+    const auto* src =
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      if ((src[x] >> 24) != 255) return false;
+    }
+  }
+  return true;
+}
+
+bool writeJpeg(cairo_surface_t* surface, const std::string& path, int quality) {
+  cairo_surface_flush(surface);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    const auto* src =
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      unsigned char* d = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+      d[0] = static_cast<unsigned char>((src[x] >> 16) & 0xff);
+      d[1] = static_cast<unsigned char>((src[x] >> 8) & 0xff);
+      d[2] = static_cast<unsigned char>(src[x] & 0xff);
+    }
+  }
+  if (!stbi_write_jpg(path.c_str(), w, h, 3, rgb.data(), quality)) {
+    std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
 }
 
 // --- text ---

@@ -43,7 +43,14 @@ void washi(cairo_t* cr, double x, double y, double w, double h, const Rgb& tone,
 
 // Writes an image surface as PNG (RGBA, or RGB for an opaque RGB24 surface),
 // with no time stamp or other chunk that could differ between runs.
-bool writePng(cairo_surface_t* surface, const std::string& path);
+// `level` is zlib's: the build's own copies favour speed, the web page's size.
+bool writePng(cairo_surface_t* surface, const std::string& path, int level = 4);
+
+// True when no pixel of the surface lets anything behind it show through.
+bool isOpaque(cairo_surface_t* surface);
+
+// Writes an opaque surface as a baseline JPEG of the given quality (1-100).
+bool writeJpeg(cairo_surface_t* surface, const std::string& path, int quality);
 
 // --- text ---
 enum class Font {

@@ -1,5 +1,8 @@
-// assetgen OUT_DIR: writes every picture and sound of the game into OUT_DIR,
-// plus a contact sheet. Same program, same bytes.
+// assetgen OUT_DIR [--web WEB_DIR]: writes every picture and sound of the
+// game into OUT_DIR, plus a contact sheet. Same program, same bytes.
+// WEB_DIR gets the web page's set: only what the game loads, opaque large
+// pictures as JPEG (under their own names: the page's decoder reads either
+// format) and the music at a phone's rate.
 #include <cairo.h>
 
 #include <chrono>
@@ -14,24 +17,80 @@
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/sounds.h"
 
+namespace {
+
+// Opaque pictures of at least this many pixels go to the page as JPEG: the
+// backgrounds and portraits, where PNG spends most of the bytes.
+constexpr int kJpegMinPixels = 64 * 64;
+constexpr int kJpegQuality = 92;
+
+// The page's copy of a picture: JPEG where it is opaque and JPEG is
+// smaller, else PNG at zlib's best (slower to make, a few percent smaller).
+bool writeWebPicture(cairo_surface_t* s, const std::string& to) {
+  if (!assetgen::writePng(s, to, 9)) return false;
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  if (w * h < kJpegMinPixels || !assetgen::isOpaque(s)) return true;
+  const std::string jpegPath = to + ".jpg";
+  if (!assetgen::writeJpeg(s, jpegPath, kJpegQuality)) return false;
+  std::error_code a, b;
+  const auto jpeg = std::filesystem::file_size(jpegPath, a),
+             png = std::filesystem::file_size(to, b);
+  if (!a && !b && jpeg < png) {
+    std::filesystem::rename(jpegPath, to, a);
+  } else {
+    std::filesystem::remove(jpegPath, b);
+  }
+  if (a) std::fprintf(stderr, "assetgen: cannot write %s: %s\n", to.c_str(), a.message().c_str());
+  return !a;
+}
+
+// The page's icons for the home screen and the tab, from the app icon; in a
+// folder of their own, as they are no asset of the game.
+bool writeWebIcons(cairo_surface_t* icon, const std::string& web) {
+  const std::string dir = web + "/icons";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return false;
+  const int from = cairo_image_surface_get_width(icon);
+  bool ok = true;
+  for (int size : {32, 192, 512}) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, static_cast<double>(size) / from, static_cast<double>(size) / from);
+    cairo_set_source_surface(cr, icon, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    ok = assetgen::writePng(s, dir + "/icon-" + std::to_string(size) + ".png", 9) && ok;
+    cairo_surface_destroy(s);
+  }
+  return ok;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
+  if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--web")) {
+    std::fprintf(stderr, "usage: %s OUT_DIR [--web WEB_DIR]\n", argv[0]);
     return 2;
   }
   const std::string out = argv[1];
+  const std::string web = argc == 4 ? argv[3] : "";
   const auto start = std::chrono::steady_clock::now();
   assetgen::requireFonts();
   std::error_code ec;
-  std::filesystem::create_directories(out, ec);
-  if (ec) {
-    std::fprintf(stderr, "assetgen: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
-    return 1;
+  for (const std::string& dir : {out, web}) {
+    if (dir.empty()) continue;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+      std::fprintf(stderr, "assetgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+      return 1;
+    }
   }
 
   // Sounds do not touch cairo or pango, so they run beside the pictures.
   bool soundsOk = false;
-  std::thread sounds([&] { soundsOk = assetgen::writeSounds(out); });
+  std::thread sounds([&] { soundsOk = assetgen::writeSounds(out, web); });
 
   assetgen::Registry registry;
   assetgen::addPortraits(registry);
@@ -59,6 +118,7 @@ int main(int argc, char** argv) {
     cairo_destroy(cr);
     cairo_surface_flush(s);
     ok = assetgen::writePng(s, out + "/" + pic.name) && ok;
+    if (!web.empty()) ok = writeWebPicture(s, web + "/" + pic.name) && ok;
     done[pic.name] = s;
   }
   for (const auto& [name, painter] : registry.all()) {
@@ -67,6 +127,9 @@ int main(int argc, char** argv) {
       ok = false;
     }
   }
+
+  if (!web.empty() && done.count("app_icon.png"))
+    ok = writeWebIcons(done["app_icon.png"], web) && ok;
 
   cairo_surface_t* sheet = assetgen::contactSheet(done);
   ok = assetgen::writePng(sheet, out + "/" + assets::kContactSheet) && ok;

@@ -252,15 +252,15 @@ Tune stampThud() {
 
 // --- encoding ---
 
-bool writeMp3(const Stereo& s, const std::string& path) {
+bool writeMp3(const Stereo& s, const std::string& path, int kbps, bool mono) {
   lame_global_flags* gf = lame_init();
   if (!gf) return false;
-  lame_set_num_channels(gf, 2);
+  lame_set_num_channels(gf, mono ? 1 : 2);
   lame_set_in_samplerate(gf, synth::kRate);
   lame_set_out_samplerate(gf, synth::kRate);
   lame_set_VBR(gf, vbr_off);
-  lame_set_brate(gf, 128);
-  lame_set_mode(gf, JOINT_STEREO);
+  lame_set_brate(gf, kbps);
+  lame_set_mode(gf, mono ? MONO : JOINT_STEREO);
   lame_set_quality(gf, 2);
   // The LAME info frame carries the encoder delay and padding, which lets
   // gapless decoders loop the music seamlessly; no ID3 tag, so no dates.
@@ -272,7 +272,13 @@ bool writeMp3(const Stereo& s, const std::string& path) {
   }
   const int n = static_cast<int>(s.frames());
   std::vector<unsigned char> out(static_cast<std::size_t>(1.25 * n + 7200) + 16384);
-  int used = lame_encode_buffer_ieee_float(gf, s.left.data(), s.right.data(), n, out.data(),
+  std::vector<float> mixed;
+  if (mono) {
+    mixed.resize(s.left.size());
+    for (std::size_t i = 0; i < mixed.size(); ++i) mixed[i] = 0.5f * (s.left[i] + s.right[i]);
+  }
+  int used = lame_encode_buffer_ieee_float(gf, mono ? mixed.data() : s.left.data(),
+                                           mono ? nullptr : s.right.data(), n, out.data(),
                                            static_cast<int>(out.size()));
   if (used < 0) {
     lame_close(gf);
@@ -297,7 +303,7 @@ bool writeMp3(const Stereo& s, const std::string& path) {
 
 }  // namespace
 
-bool writeSounds(const std::string& dir) {
+bool writeSounds(const std::string& dir, const std::string& webDir) {
   struct Job {
     const char* name;
     std::function<Tune()> make;
@@ -347,8 +353,19 @@ bool writeSounds(const std::string& dir) {
       } else {
         synth::fadeEnds(s, 0.001, std::fmin(0.4, tune.tailSeconds * 0.5));
       }
-      if (!writeMp3(s, dir + "/" + job.name)) {
+      if (!writeMp3(s, dir + "/" + job.name, 128, false)) {
         std::fprintf(stderr, "assetgen: cannot encode %s\n", job.name);
+        ok = false;
+      }
+      // The web page's copy: effects stay as they are; tunes are for a
+      // phone's speaker.
+      bool forSpeaker = false;
+      for (const auto& a : assets::allSounds()) {
+        if (a.name == std::string(job.name)) forSpeaker = assets::isTune(a);
+      }
+      if (!webDir.empty() && !writeMp3(s, webDir + "/" + job.name,
+                                       forSpeaker ? assets::kWebTuneKbps : 128, forSpeaker)) {
+        std::fprintf(stderr, "assetgen: cannot encode %s for the web\n", job.name);
         ok = false;
       }
     }

@@ -6,7 +6,8 @@
 
 namespace assetgen {
 
-// Writes every sound of the asset list into dir; false after any failure.
-bool writeSounds(const std::string& dir);
+// Writes every sound of the asset list into dir, and when webDir is not
+// empty the web page's copies there; false after any failure.
+bool writeSounds(const std::string& dir, const std::string& webDir = "");
 
 }  // namespace assetgen

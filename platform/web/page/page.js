@@ -37,18 +37,42 @@
     return;
   }
 
+  var site = window.zdSite || {files: {}, sizes: {}};
+  // Every file by the hash of its bytes: no cache hands this page another
+  // version's file.
+  function versioned(name) {
+    var h = site.files[name];
+    return h ? name + '?v=' + h : name;
+  }
+
+  // A phone (a coarse pointer on a small screen) lies on its side when the
+  // window is wider than tall.
+  function onPhone() {
+    var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    return !!coarse && Math.min(screen.width, screen.height) <= 600;
+  }
+  function viewport() {
+    var vv = window.visualViewport;
+    return {w: vv ? vv.width : window.innerWidth, h: vv ? vv.height : window.innerHeight};
+  }
+
   // The portrait frame: the whole screen on a phone; on a wide screen a
   // column as tall as the window, no wider than a tablet's 3:4.
-  function frameSize() {
-    var fixedW = parseInt(params.get('w') || '0', 10);
-    var fixedH = parseInt(params.get('h') || '0', 10);
-    if (fixedW > 0 && fixedH > 0) return {w: fixedW, h: fixedH};
-    var vv = window.visualViewport;
-    var vw = vv ? vv.width : window.innerWidth;
-    var vh = vv ? vv.height : window.innerHeight;
-    return {w: Math.floor(Math.min(vw, vh * 3 / 4)), h: Math.floor(vh)};
+  function frameSize(v) {
+    return {w: Math.floor(Math.min(v.w, v.h * 3 / 4)), h: Math.floor(v.h)};
   }
-  var css = frameSize();
+  var fixedW = parseInt(params.get('w') || '0', 10);
+  var fixedH = parseInt(params.get('h') || '0', 10);
+  var fixed = fixedW > 0 && fixedH > 0;
+  var css;
+  if (fixed) {
+    css = {w: fixedW, h: fixedH};
+  } else {
+    var v = viewport();
+    // A phone started on its side still draws for its upright screen.
+    if (onPhone() && v.w > v.h) v = {w: v.h, h: v.w};
+    css = frameSize(v);
+  }
   var ratio = parseFloat(params.get('dpr') || '') || window.devicePixelRatio || 1;
   // The drawing buffer in device pixels, kept within what phones' GPUs take.
   var scale = Math.min(ratio, 2560 / css.h, 1600 / css.w);
@@ -56,16 +80,27 @@
   var height = Math.max(16, Math.round(css.h * scale));
 
   var canvas = document.getElementById('canvas');
-  // The drawing buffer keeps its size; a later resize scales the frame to fit.
+  var turn = document.getElementById('turn');
+  turn.textContent = japanese ? 'スマートフォンを縦向きにしてお楽しみください' : 'Turn your phone upright to play';
+  // The drawing buffer keeps its size; on a resize or a rotation the frame
+  // is scaled to fit the window again, centred.
   function fit() {
-    var now = frameSize();
-    var k = Math.min(now.w / width, now.h / height);
-    if (params.get('w')) k = css.w / width;
+    var k;
+    if (fixed) {
+      k = css.w / width;
+    } else {
+      var now = frameSize(viewport());
+      k = Math.min(now.w / width, now.h / height);
+    }
     canvas.style.width = Math.round(width * k) + 'px';
     canvas.style.height = Math.round(height * k) + 'px';
+    var v = viewport();
+    turn.style.display = !fixed && onPhone() && v.w > v.h ? 'flex' : 'none';
   }
   fit();
   window.addEventListener('resize', fit);
+  window.addEventListener('orientationchange', fit);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   // No pinch or double-tap zoom, no page scroll while playing.
   ['gesturestart', 'dblclick'].forEach(function(type) {
     document.addEventListener(type, function(e) { e.preventDefault(); }, {passive: false});
@@ -74,9 +109,101 @@
 
   var fill = document.getElementById('fill');
   var status = document.getElementById('status');
-  function progress(done, total, text) {
-    if (total > 0) fill.style.width = Math.min(100, Math.round(100 * done / total)) + '%';
-    if (text) status.textContent = text;
+  var more = document.getElementById('more');
+  var moreFill = document.getElementById('more-fill');
+  var moreText = document.getElementById('more-text');
+  function megabytes(n) {
+    return (n / 1e6).toFixed(1);
+  }
+  // What is on its way: the code and the title's package first, then the
+  // rest of the game's package behind the title.
+  var sizes = site.sizes || {};
+  var firstTotal = (sizes['zendara.wasm'] || 0) + (sizes['zendara-title.data'] || 0);
+  var moreTotal = sizes['zendara-more.data'] || 0;
+  var got = {wasm: 0, title: 0, more: 0};
+  var started = false;
+  function showProgress() {
+    if (!started) {
+      var done = got.wasm + got.title;
+      if (firstTotal > 0) fill.style.width = Math.min(100, Math.round(100 * done / firstTotal)) + '%';
+      status.textContent = (japanese ? '読み込み中… ' : 'Loading… ') + megabytes(done) + ' / ' +
+                           megabytes(firstTotal) + ' MB';
+    } else if (moreTotal > 0) {
+      moreFill.style.width = Math.min(100, Math.round(100 * got.more / moreTotal)) + '%';
+      moreText.textContent = (japanese ? 'ゲームの読み込み中… ' : 'Loading the game… ') +
+                             megabytes(got.more) + ' / ' + megabytes(moreTotal) + ' MB';
+    }
+  }
+  showProgress();
+
+  // The code, fetched with its progress shown, then compiled.
+  function instantiateWasm(imports, done) {
+    fetch(versioned('zendara.wasm'), {credentials: 'same-origin'}).then(function(response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      if (!response.body || !response.body.getReader) return response.arrayBuffer();
+      var reader = response.body.getReader();
+      var parts = [];
+      function pump() {
+        return reader.read().then(function(r) {
+          if (r.done) return new Blob(parts).arrayBuffer();
+          parts.push(r.value);
+          got.wasm += r.value.length;
+          showProgress();
+          return pump();
+        });
+      }
+      return pump();
+    }).then(function(bytes) {
+      return WebAssembly.instantiate(bytes, imports);
+    }).then(function(result) {
+      done(result.instance, result.module);
+    }).catch(function(e) {
+      console.error('zendara: the code could not be loaded: ' + e);
+      showMessage('The game could not be downloaded. Please check the connection and reload.',
+                  'ゲームをダウンロードできませんでした。接続を確かめて再読み込みしてください。');
+    });
+    return {};
+  }
+
+  function loadScript(name, onerror) {
+    var s = document.createElement('script');
+    s.src = versioned(name);
+    s.async = false;  // in the order they are added
+    if (onerror) s.onerror = onerror;
+    document.body.appendChild(s);
+  }
+
+  // The rest of the game streams in behind the title; until it is in, a
+  // touch could open a screen whose pictures are not there, so the frame
+  // takes none and shows how far the download is.
+  var moreLoaded = false, moreAsked = false;
+  function loadMore() {
+    moreAsked = true;
+    more.style.display = 'flex';
+    showProgress();
+    loadScript('zendara-more.js', function() {
+      moreText.textContent = japanese ? 'ダウンロードできませんでした。再読み込みしてください。'
+                                      : 'The download failed. Please reload the page.';
+    });
+  }
+  function moreArrived() {
+    if (moreLoaded) return;
+    moreLoaded = true;
+    more.style.display = 'none';
+    window.zdAllLoaded = performance.now();
+    if (typeof Module.zdArrived === 'function') Module.zdArrived();
+    keepOffline();
+  }
+
+  // The offline copy, for the next start (and an installed page's): asked
+  // for once the game is in, so that it never slows the first download.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || params.get('sw') === '0') return;
+    navigator.serviceWorker.register('sw.js').then(function(r) {
+      window.zdWorker = r;
+    }, function(e) {
+      console.warn('zendara: no offline copy: ' + e);
+    });
   }
 
   var lang = params.get('lang') || (japanese ? 'ja' : 'en');
@@ -87,8 +214,13 @@
       height: height,
       lang: lang,
       seed: parseInt(params.get('seed') || '0', 10) || 0,
-      fixedClock: params.get('clock') === 'fixed' ? 1 : 0
+      fixedClock: params.get('clock') === 'fixed' ? 1 : 0,
+      verbose: params.get('verbose') === '1' ? 1 : 0
     },
+    locateFile: function(path) {
+      return versioned(path);
+    },
+    instantiateWasm: instantiateWasm,
     preRun: [function() {
       // The data folder in IndexedDB, read back before the game starts.
       FS.mkdir('/data');
@@ -99,18 +231,29 @@
         Module.removeRunDependency('zd-data');
       });
     }],
-    setStatus: function(text) {
-      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) progress(parseFloat(m[1]), parseFloat(m[2]), japanese ? '読み込み中…' : 'Loading…');
+    // The packages' downloads, as the file packager reports them.
+    setStatus: function() {
+      var d = Module.dataFileDownloads || {};
+      for (var url in d) {
+        if (url.indexOf('zendara-title.data') >= 0) got.title = d[url].loaded;
+        if (url.indexOf('zendara-more.data') >= 0) got.more = d[url].loaded;
+      }
+      showProgress();
     },
     monitorRunDependencies: function(left) {
-      if (left === 0) progress(1, 1, japanese ? '準備中…' : 'Starting…');
+      if (left === 0 && moreAsked) moreArrived();
     },
     print: function(t) { console.log(t); },
     printErr: function(t) { console.warn(t); },
+    // True while the rest of the game's files are still on their way.
+    zdArriving: function() {
+      return !moreLoaded;
+    },
     zdStarted: function() {
       document.getElementById('loading').style.display = 'none';
       window.zdReady = performance.now();
+      started = true;
+      loadMore();
     },
     zdFail: function(what) {
       if (what === 'webgl') {
@@ -134,8 +277,6 @@
     }
   }, true);
 
-  var script = document.createElement('script');
-  script.src = 'zendara.js';
-  script.async = true;
-  document.body.appendChild(script);
+  loadScript('zendara-title.js');
+  loadScript('zendara.js');
 })();
