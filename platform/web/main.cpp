@@ -310,7 +310,7 @@ EM_JS(void, zd_console, (int level, const char* text), {
   var t = UTF8ToString(text);
   if (level >= 6)
     console.error(t);
-  else if (level == = 5)
+  else if (level == 5)
     console.warn(t);
   else
     console.log(t);

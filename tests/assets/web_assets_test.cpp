@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "layout/asset_names.h"
 #include "tests/assets/asset_test_util.h"
-#include "tools/assetgen/asset_names.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ TEST(WebAssets, HoldExactlyWhatTheGameLoads) {
   EXPECT_EQ(got.count(assets::kContactSheet), 0u);
   for (int size : {32, 192, 512}) {
     std::vector<unsigned char> icon;
-    ASSERT_TRUE(assettest::readFile(webDir() + "/icons/icon-" + std::to_string(size) + ".png", icon));
+    ASSERT_TRUE(
+        assettest::readFile(webDir() + "/icons/icon-" + std::to_string(size) + ".png", icon));
     Pixels px;
     ASSERT_TRUE(decode(icon, px)) << size;
     EXPECT_EQ(px.width, size);
