@@ -197,10 +197,10 @@ void Zukan::setSoundMode(int mode) {
 
 void Zukan::GET_READ_USERDEFAULT_ZUKAN_DATA() {
   store_ = engine::SettingsStore::getInstance();
-  detailSeen_ = store_->getIntegerForKey(progress::kHumanOpenKey, 0);
-  langFlag_ = store_->getIntegerForKey(progress::kLangKey, 0);
+  detailSeen_ = progress::detailSeenFlag(*store_);
+  langFlag_ = progress::languageFlag(*store_);
   for (int i = 0; i < kFlagKeys; ++i) {
-    unlockFlags_[i] = store_->getIntegerForKey(progress::unlockKey(i), 0);
+    unlockFlags_[i] = progress::unlockFlag(*store_, i);
   }
   GetYourLevel();
   GetHightScore();
@@ -621,8 +621,7 @@ void Zukan::BackTitle() {
 
 void Zukan::GO_HUMAN(int number) {
   detailSeen_ = 1;
-  store_->setIntegerForKey(progress::kHumanOpenKey, 1);
-  SaveNotice::flush(this, langFlag_);
+  if (!progress::markDetailSeen(*store_)) SaveNotice::tellOnce(this, langFlag_);
   if (detailPending_ == 1) return;
 
   detailPending_ = 1;

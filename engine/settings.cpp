@@ -1,11 +1,5 @@
 #include "engine/settings.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -20,34 +14,8 @@ namespace {
 SettingsStore* g_store = nullptr;
 const char kHeader[] = "zendara-settings 1";
 const char kAsideMark[] = ".unreadable-";
-const char kTmpMark[] = ".tmp";
 // A damaged file can hold any number of bad lines; the log names the first few.
 constexpr int kLoggedDrops = 20;
-
-bool writeAll(int fd, const std::string& data) {
-  size_t off = 0;
-  while (off < data.size()) {
-    ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    off += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-std::string dirOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string baseOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool validKey(const std::string& key) {
   if (key.empty()) return false;
@@ -106,19 +74,6 @@ const char* parseLine(const std::string& line, std::string* key, SettingsStore::
   return nullptr;
 }
 
-bool readWhole(int fd, std::string* out) {
-  char buf[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    out->append(buf, static_cast<size_t>(n));
-  }
-}
-
 }  // namespace
 
 SettingsStore* SettingsStore::getInstance() {
@@ -130,27 +85,30 @@ void SettingsStore::setInstance(SettingsStore* store) {
   g_store = store;
 }
 
-SettingsStore::SettingsStore(std::string filePath) : path_(std::move(filePath)) {
+SettingsStore::SettingsStore(std::string filePath)
+    : path_(std::move(filePath)), file_(path_, "SettingsStore") {
   load();
+}
+
+void SettingsStore::block(Blocked why, int error) {
+  // Replacing it would throw away progress we merely failed to see.
+  readBlocked_ = true;
+  blockedBy_ = why;
+  failing_ = true;
+  failureError_ = error;
 }
 
 void SettingsStore::load() {
   values_.clear();
   if (path_.empty()) return;
-  removeStaleTemporaryFiles();
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) return;  // first start: no file yet
+  file_.removeStaleTemporaryFiles();
   std::string text;
-  const bool read = fd >= 0 && readWhole(fd, &text);
-  const int error = errno;
-  if (fd >= 0) ::close(fd);
-  if (!read) {
-    // Replacing it would throw away progress we merely failed to see.
-    readBlocked_ = true;
-    failing_ = true;
-    failureError_ = error;
+  const AtomicFile::Read read = file_.read(&text);
+  if (read == AtomicFile::Read::Missing) return;  // first start: no file yet
+  if (read == AtomicFile::Read::Refused) {
+    block(file_.problem(), file_.error());
     logWarn("SettingsStore: %s exists but cannot be read (%s); progress will not be saved",
-            path_.c_str(), std::strerror(error));
+            path_.c_str(), file_.problemText().c_str());
     return;
   }
   original_ = text;
@@ -181,6 +139,9 @@ void SettingsStore::load() {
     } else {
       why = parseLine(line, &key, &v);
     }
+    // The game writes each key once; which of two is right cannot be known,
+    // so the first stays and the file is kept aside for a person to look at.
+    if (!why && values_.count(key)) why = "a key already read";
     if (why) {
       damaged = true;
       if (++droppedLines_ <= kLoggedDrops) {
@@ -199,73 +160,20 @@ void SettingsStore::load() {
 }
 
 void SettingsStore::keepOriginalAside() {
-  if (!haveOriginal_ || !keptAside_.empty() || path_.empty()) return;
-  // The next free number, so no earlier copy is ever overwritten.
-  const std::string base = baseOf(path_) + kAsideMark;
-  long next = 1;
-  if (DIR* dir = ::opendir(dirOf(path_).c_str())) {
-    while (dirent* e = ::readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name.compare(0, base.size(), base) != 0) continue;
-      char* end = nullptr;
-      const long n = std::strtol(name.c_str() + base.size(), &end, 10);
-      if (*end == '\0' && n >= next && n < LONG_MAX) next = n + 1;
-    }
-    ::closedir(dir);
-  }
-  for (int attempt = 0; attempt < 100; ++attempt, ++next) {
-    const std::string aside = path_ + kAsideMark + std::to_string(next);
-    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) {
-      logWarn("SettingsStore: cannot keep a copy of %s as %s: %s", path_.c_str(), aside.c_str(),
-              std::strerror(errno));
-      return;
-    }
-    const bool ok = writeAll(fd, original_) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok) {
-      log("SettingsStore: cannot keep a copy of %s as %s: %s", path_.c_str(), aside.c_str(),
-          std::strerror(errno));
-      ::unlink(aside.c_str());
-      return;
-    }
-    keptAside_ = aside;
-    logWarn("SettingsStore: %s had damaged lines; the file as it was is kept as %s", path_.c_str(),
-            aside.c_str());
+  if (!haveOriginal_ || !keptAside_.empty() || path_.empty() || readBlocked_) return;
+  const std::string aside = file_.keepAside(original_, kAsideMark);
+  if (aside.empty()) {
+    // Without a copy, a save would be the end of the damaged file.
+    block(Blocked::AsideFailed, file_.error());
+    logWarn(
+        "SettingsStore: no copy of the damaged %s could be kept; it is left as it is and "
+        "progress will not be saved",
+        path_.c_str());
     return;
   }
-  logWarn("SettingsStore: no free name to keep a copy of %s", path_.c_str());
-}
-
-void SettingsStore::removeStaleTemporaryFiles() {
-  // Names are "<file>.tmp.<pid>.<n>" (and once a plain "<file>.tmp"); a
-  // temporary file whose writer is gone is a leftover of a crash.
-  const std::string base = baseOf(path_) + kTmpMark;
-  const std::string dirPath = dirOf(path_);
-  DIR* dir = ::opendir(dirPath.c_str());
-  if (!dir) return;
-  std::vector<std::string> stale;
-  while (dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name.compare(0, base.size(), base) != 0) continue;
-    const std::string rest = name.substr(base.size());
-    if (!rest.empty()) {
-      if (rest[0] != '.') continue;
-      char* end = nullptr;
-      const long pid = std::strtol(rest.c_str() + 1, &end, 10);
-      if (*end != '.' || pid <= 0) continue;
-      if (pid != static_cast<long>(::getpid()) &&
-          !(::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
-        continue;  // its writer may still be at work
-      }
-    }
-    stale.push_back(dirPath + "/" + name);
-  }
-  ::closedir(dir);
-  for (const std::string& file : stale) {
-    if (::unlink(file.c_str()) == 0) log("SettingsStore: removed the leftover %s", file.c_str());
-  }
+  keptAside_ = aside;
+  logWarn("SettingsStore: %s had damaged lines; the file as it was is kept as %s", path_.c_str(),
+          aside.c_str());
 }
 
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) const {
@@ -325,22 +233,18 @@ bool SettingsStore::takeUntoldFailure() {
   return true;
 }
 
-bool SettingsStore::fail(int error, const char* what, const std::string& file) {
+bool SettingsStore::fail(int error, const char* what) {
   // One log line per run of failures (and when the reason changes).
   if (!failing_ || error != failureError_) {
     logWarn("SettingsStore: %s %s failed: %s; progress is kept in memory and saved again later",
-            what, file.c_str(), std::strerror(error));
+            what, path_.c_str(), std::strerror(error));
   }
   failing_ = true;
   failureError_ = error;
   return false;
 }
 
-bool SettingsStore::flush() {
-  ++flushes_;
-  if (path_.empty()) return true;  // an in-memory store
-  if (readBlocked_) return false;  // never replace a file we could not read
-  if (injectedError_ != 0) return fail(injectedError_, "writing", path_);
+std::string SettingsStore::toText() const {
   std::string text = kHeader;
   text += '\n';
   char num[64];
@@ -356,43 +260,14 @@ bool SettingsStore::flush() {
     text += num;
     text += '\n';
   }
-  // A name of our own: another writer on the same folder never shares it.
-  const std::string tmp =
-      path_ + kTmpMark + "." + std::to_string(::getpid()) + "." + std::to_string(++tmpCounter_);
-  step("open");
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(errno, "creating", tmp);
-  bool ok = writeAll(fd, text);
-  int error = errno;
-  if (ok) step("written");
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return fail(error, "writing", tmp);
-  }
-  step("synced");
-  if (failBeforeRename_) {
-    failBeforeRename_ = false;
-    return false;
-  }
-  if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-    error = errno;
-    ::unlink(tmp.c_str());
-    return fail(error, "replacing", path_);
-  }
-  step("renamed");
-  int dfd = ::open(dirOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  return text;
+}
+
+bool SettingsStore::flush() {
+  ++flushes_;
+  if (path_.empty()) return true;  // an in-memory store
+  if (readBlocked_) return false;  // never replace a file we could not read
+  if (!file_.save(toText())) return fail(file_.error(), "saving");
   if (failing_) log("SettingsStore: %s saved again", path_.c_str());
   failing_ = false;
   told_ = false;

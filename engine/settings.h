@@ -6,7 +6,8 @@
 // Reading keeps every whole, valid line of the file; a line that cannot be
 // read is dropped with a log line, and a copy of the file as it was is kept
 // aside (under a name no earlier copy has). A file that exists but cannot be
-// read at all is never overwritten: the store then keeps its values in memory
+// read at all (or is no regular file, or is damaged and no copy of it could
+// be kept) is never overwritten: the store then keeps its values in memory
 // only, and every flush reports failure.
 #pragma once
 
@@ -14,6 +15,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "engine/atomic_file.h"
 
 namespace engine {
 
@@ -54,6 +57,10 @@ class SettingsStore {
   int failureError() const { return failureError_; }
   // The file exists but could not be read; it is never replaced.
   bool readBlocked() const { return readBlocked_; }
+  // Why the file is left alone (None when it is not); AsideFailed: it is
+  // damaged and no copy of it could be kept.
+  using Blocked = AtomicFile::Problem;
+  Blocked blockedBy() const { return blockedBy_; }
   // True once per run of failures: the first time it is asked after a flush
   // failed; a flush that works again ends the run.
   bool takeUntoldFailure();
@@ -76,35 +83,36 @@ class SettingsStore {
 
   // Test hooks. The next flush stops after writing the temporary file, as if
   // the process died before the rename.
-  void failNextFlushBeforeRename() { failBeforeRename_ = true; }
+  void failNextFlushBeforeRename() { file_.failNextSaveBeforeRename(); }
   // Every flush fails with this errno (as the disk would report it) until
   // called with 0.
-  void failFlushesWith(int error) { injectedError_ = error; }
-  // Called at each step of a flush: "open", "written", "synced", "renamed".
-  void setFlushStepHook(std::function<void(const char* step)> hook) { stepHook_ = std::move(hook); }
+  void failFlushesWith(int error) { file_.failSavesWith(error); }
+  // Called at each step of a flush: "open", "written", "synced", "renamed",
+  // "folder synced".
+  void setFlushStepHook(std::function<void(const char* step)> hook) {
+    file_.setStepHook(std::move(hook));
+  }
+
+  // The serialised form, as flush writes it.
+  std::string toText() const;
 
  private:
   void load();
-  void removeStaleTemporaryFiles();
-  bool fail(int error, const char* what, const std::string& file);
-  void step(const char* name) {
-    if (stepHook_) stepHook_(name);
-  }
+  void block(Blocked why, int error);
+  bool fail(int error, const char* what);
   std::string path_;
+  AtomicFile file_;
   std::string keptAside_;
   std::string original_;  // the file as it was read
   bool haveOriginal_ = false;
   Values values_;
   int flushes_ = 0;
   int droppedLines_ = 0;
-  unsigned tmpCounter_ = 0;
   bool failing_ = false;
   bool told_ = false;
   int failureError_ = 0;
   bool readBlocked_ = false;
-  bool failBeforeRename_ = false;
-  int injectedError_ = 0;
-  std::function<void(const char*)> stepHook_;
+  Blocked blockedBy_ = Blocked::None;
 };
 
 }  // namespace engine

@@ -210,10 +210,10 @@ void PlayLayer::setGameMode(int gameType) {
 
 void PlayLayer::GET_READ_USERDEFAULT_ZUKAN_DATA() {
   store_ = SettingsStore::getInstance();
-  langFlag_ = store_->getIntegerForKey(progress::kLangKey, 0);
+  langFlag_ = progress::languageFlag(*store_);
   lockedCount_ = 0;
   for (int i = 0; i < progress::kPersonCount; ++i) {
-    unlockFlags_[i] = store_->getIntegerForKey(progress::unlockKey(i), 0);
+    unlockFlags_[i] = progress::unlockFlag(*store_, i);
     if (unlockFlags_[i] == 0) locked_[lockedCount_++] = i;
   }
   GetYourLevel_NEO();
@@ -784,16 +784,14 @@ void PlayLayer::afterGame(int personNumber) {
 
   bool unlockUnsaved = false;
   if (result_ == 1) {
-    const std::string key = progress::unlockKey(personNumber - 1);
-    previousUnlock_ = store_->getIntegerForKey(key, 0);
+    previousUnlock_ = progress::unlockFlag(*store_, personNumber - 1);
     if (previousUnlock_ == 0) {
       newlyUnlocked_ = 1;
       SEND_COMP_RATIO();
     } else {
       newlyUnlocked_ = 0;
     }
-    store_->setIntegerForKey(key, 1);
-    unlockUnsaved = !store_->flush() && newlyUnlocked_ == 1;
+    unlockUnsaved = !progress::recordUnlock(*store_, personNumber - 1) && newlyUnlocked_ == 1;
   } else {
     newlyUnlocked_ = 0;
   }

@@ -75,6 +75,47 @@ BestTimes readBestTimes(const engine::SettingsStore& store) {
   return b;
 }
 
+int languageFlag(const engine::SettingsStore& store) {
+  return store.getIntegerForKey(kLangKey, 0);
+}
+
+int soundFlag(const engine::SettingsStore& store) {
+  return store.getIntegerForKey(kSoundKey, 1);
+}
+
+int unlockFlag(const engine::SettingsStore& store, int personIndex) {
+  return store.getIntegerForKey(unlockKey(personIndex), 0);
+}
+
+int detailSeenFlag(const engine::SettingsStore& store) {
+  return store.getIntegerForKey(kHumanOpenKey, 0);
+}
+
+bool saveLanguage(engine::SettingsStore& store, int langFlag) {
+  store.setIntegerForKey(kLangKey, langFlag);
+  return store.flush();
+}
+
+bool saveSound(engine::SettingsStore& store, int soundFlag) {
+  store.setIntegerForKey(kSoundKey, soundFlag);
+  return store.flush();
+}
+
+bool saveResumeSound(engine::SettingsStore& store, int type) {
+  store.setIntegerForKey(kResumeSoundKey, type);
+  return store.flush();
+}
+
+bool markDetailSeen(engine::SettingsStore& store) {
+  store.setIntegerForKey(kHumanOpenKey, 1);
+  return store.flush();
+}
+
+bool recordUnlock(engine::SettingsStore& store, int personIndex) {
+  store.setIntegerForKey(unlockKey(personIndex), 1);
+  return store.flush();
+}
+
 int recordFinishedGame(engine::SettingsStore& store, int gameType, float t, const BestTimes& before,
                        int* newBestMillis) {
   float v[4] = {before.top[0], before.top[1], before.top[2], t};

@@ -51,6 +51,23 @@ int timeLimitForLevel(int level);
 
 BestTimes readBestTimes(const engine::SettingsStore& store);
 
+// The flags the screens read. Language 0 Japanese, 1 English; sound 1 on
+// (the default), 0 off; an unlock flag 1 when the person is won.
+int languageFlag(const engine::SettingsStore& store);
+int soundFlag(const engine::SettingsStore& store);
+int unlockFlag(const engine::SettingsStore& store, int personIndex);
+// 1 once the player has opened a person's page.
+int detailSeenFlag(const engine::SettingsStore& store);
+
+// Each writes its key and flushes once; true when it reached the disk. When
+// it did not, the value stays in memory and the next flush saves it again.
+bool saveLanguage(engine::SettingsStore& store, int langFlag);
+bool saveSound(engine::SettingsStore& store, int soundFlag);
+bool saveResumeSound(engine::SettingsStore& store, int type);
+bool markDetailSeen(engine::SettingsStore& store);
+// The person won; flushes once.
+bool recordUnlock(engine::SettingsStore& store, int personIndex);
+
 // Records a finished game of `gameType` (1 Normal, 2 Expert) with time t.
 // `before` holds what was read when the game was set up. Returns the place
 // 1..3 in the top-three list, or 4. Writes the three top times and, when t is

@@ -44,7 +44,7 @@ bool HelpLayer::init() {
   height_ = win.height;
   leavingFlag_ = 0;
   store_ = engine::SettingsStore::getInstance();
-  langFlag_ = store_->getIntegerForKey(progress::kLangKey, 0);
+  langFlag_ = progress::languageFlag(*store_);
   makeInitGui();
   return true;
 }

@@ -64,8 +64,8 @@ bool RankingLayer::initWithBoard(const ranking::Board& board) {
   width_ = win.width;
   height_ = win.height;
   engine::SettingsStore* store = engine::SettingsStore::getInstance();
-  english_ = store && store->getIntegerForKey(progress::kLangKey, 0) == 1;
-  soundMode_ = store ? store->getIntegerForKey(progress::kSoundKey, 1) : 0;
+  english_ = store && progress::languageFlag(*store) == 1;
+  soundMode_ = store ? progress::soundFlag(*store) : 0;
   leavingFlag_ = 0;
   setKeypadEnabled(true);
 

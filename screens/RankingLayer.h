@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "screens/RankingBoard.h"
+#include "progress/RankingBoard.h"
 
 class RankingLayer : public engine::Layer {
  public:

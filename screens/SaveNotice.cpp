@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "layout/Screen.h"
+#include "progress/RankingBoard.h"
 #include "screens/FSAlertLayer.h"
 
 namespace {
@@ -35,13 +36,62 @@ std::string brokenPath(const std::string& path) {
 
 }  // namespace
 
-std::string SaveNotice::reasonText(const engine::SettingsStore& store, int langFlag) {
-  const bool en = langFlag == 1;
-  const int error = store.failureError();
-  if (store.readBlocked()) {
-    return en ? std::string("the saved file cannot be read\n(") + std::strerror(error) + ")"
-              : std::string("保存データを読み込めません\n（") + std::strerror(error) + "）";
+SaveTrouble SaveTrouble::of(const engine::SettingsStore& store) {
+  SaveTrouble t;
+  t.path = store.filePath();
+  t.error = store.failureError();
+  t.readBlocked = store.readBlocked();
+  t.blockedBy = store.blockedBy();
+  return t;
+}
+
+SaveTrouble SaveTrouble::of(const ranking::BoardFile& board) {
+  SaveTrouble t;
+  t.path = board.path();
+  t.error = board.error();
+  t.readBlocked = board.blocked();
+  t.blockedBy = board.blockedBy();
+  t.keptInMemory = false;
+  return t;
+}
+
+namespace {
+
+// Why a file is left alone, in words.
+std::string blockedText(const SaveTrouble& t, bool en) {
+  using Problem = engine::AtomicFile::Problem;
+  switch (t.blockedBy) {
+    case Problem::NotRegular:
+      return en ? "the saved file is not\na regular file"
+                : "保存ファイルが通常の\nファイルではありません";
+    case Problem::LinkOutside:
+      return en ? "the saved file is a link\nout of the data folder"
+                : "保存ファイルがデータフォルダの\n外へのリンクです";
+    case Problem::TooLarge:
+      return en ? "the saved file is too large\nto be the game's" : "保存ファイルが大きすぎます";
+    case Problem::AsideFailed:
+      return en ? std::string("no copy of the damaged file\ncan be kept (") +
+                      std::strerror(t.error) + ")"
+                : std::string("壊れたファイルの控えを\n残せません（") + std::strerror(t.error) +
+                      "）";
+    case Problem::None:
+    case Problem::Unreadable:
+      break;
   }
+  return en ? std::string("the saved file cannot be read\n(") + std::strerror(t.error) + ")"
+            : std::string("保存データを読み込めません\n（") + std::strerror(t.error) + "）";
+}
+
+}  // namespace
+
+std::string SaveNotice::reasonText(const engine::SettingsStore& store, int langFlag) {
+  return reasonText(SaveTrouble::of(store), langFlag);
+}
+
+std::string SaveNotice::reasonText(const SaveTrouble& trouble, int langFlag) {
+  const bool en = langFlag == 1;
+  const int error = trouble.error;
+  if (trouble.readBlocked) return blockedText(trouble, en);
   switch (error) {
     case ENOSPC:
       return en ? "the disk is full" : "ディスクがいっぱいです";
@@ -68,17 +118,29 @@ std::string SaveNotice::reasonText(const engine::SettingsStore& store, int langF
 }
 
 std::string SaveNotice::failureText(const engine::SettingsStore& store, int langFlag) {
-  const std::string reason = reasonText(store, langFlag);
-  const std::string where = brokenPath(store.filePath());
+  return failureText(SaveTrouble::of(store), langFlag);
+}
+
+std::string SaveNotice::failureText(const SaveTrouble& trouble, int langFlag) {
+  const std::string reason = reasonText(trouble, langFlag);
+  const std::string where = brokenPath(trouble.path);
   if (langFlag == 1) {
     std::string text = "Progress cannot be saved:\n" + reason + " —\n" + where + "\n";
-    text += store.readBlocked() ? "The file is left untouched;\nnothing is saved this time.\n"
-                                : "It is kept until the game\ncloses and saved when it can.\n";
+    if (trouble.readBlocked) {
+      text += "The file is left untouched;\nnothing is saved this time.\n";
+    } else {
+      text += trouble.keptInMemory ? "It is kept until the game\ncloses and saved when it can.\n"
+                                   : "The new time is not\non the board.\n";
+    }
     return text + "　\n";
   }
   std::string text = "進行状況を保存できません：\n" + reason + "\n— " + where + "\n";
-  text += store.readBlocked() ? "ファイルはそのままにして、\n今回は保存しません。\n"
-                              : "ゲームを閉じるまで記録は残り、\n保存できしだい保存します。\n";
+  if (trouble.readBlocked) {
+    text += "ファイルはそのままにして、\n今回は保存しません。\n";
+  } else {
+    text += trouble.keptInMemory ? "ゲームを閉じるまで記録は残り、\n保存できしだい保存します。\n"
+                                 : "今回の記録はランキングに\n載りません。\n";
+  }
   return text + "　\n";
 }
 
@@ -98,12 +160,6 @@ bool SaveNotice::tellOnce(engine::Node* parent, int langFlag) {
   if (!parent || !store->takeUntoldFailure()) return false;
   show(parent, failureText(*store, langFlag));
   return true;
-}
-
-bool SaveNotice::flush(engine::Node* parent, int langFlag) {
-  const bool saved = engine::SettingsStore::getInstance()->flush();
-  if (!saved) tellOnce(parent, langFlag);
-  return saved;
 }
 
 void SaveNotice::show(engine::Node* parent, const std::string& text, engine::Ref* target,

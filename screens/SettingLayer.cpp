@@ -150,7 +150,7 @@ float SettingLayer::iconCentreY() const {
 
 void SettingLayer::makeInitGui() {
   buttonBase_ = layout::buttonBase(width_);
-  langFlag_ = store_->getIntegerForKey(progress::kLangKey, 0);
+  langFlag_ = progress::languageFlag(*store_);
 
   engine::Sprite* backdrop = engine::Sprite::create("Black_BG.png");
   backdrop->setScale(width_ / kBackgroundWidth);

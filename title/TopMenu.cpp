@@ -294,8 +294,7 @@ void TopMenu::MakeSoundButton(bool on) {
                                      kTagSoundOff, &TopMenu::SoundChange);
     soundFlag_ = 0;
   }
-  store_->setIntegerForKey(progress::kSoundKey, soundFlag_);
-  SaveNotice::flush(this, langFlag_);
+  if (!progress::saveSound(*store_, soundFlag_)) SaveNotice::tellOnce(this, langFlag_);
 }
 
 void TopMenu::MakeRankingBTN() {
@@ -455,7 +454,7 @@ void TopMenu::help_end(Ref*) {
 
 void TopMenu::setting_end(Ref*) {
   SoundTitleStart();
-  int lang = store_->getIntegerForKey(progress::kLangKey, 0);
+  int lang = progress::languageFlag(*store_);
   if (lang != langFlag_) {
     langFlag_ = lang;
     RemoveGameButtons();
@@ -502,22 +501,20 @@ void TopMenu::SoundStop() {
 void TopMenu::Set_Sound_type(int type) {
   log("TopMenu::Set_Sound_type() NOW_SOUND_TYPE=[%d]-------------------------", type);
   if (soundFlag_ != 1) return;
-  store_->setIntegerForKey(progress::kResumeSoundKey, type);
-  SaveNotice::flush(this, langFlag_);
+  if (!progress::saveResumeSound(*store_, type)) SaveNotice::tellOnce(this, langFlag_);
 }
 
 // --- saved data ---
 
 void TopMenu::MAKE_READ_USERDEFAULT_DATA() {
-  soundFlag_ = store_->getIntegerForKey(progress::kSoundKey, 1);
+  soundFlag_ = progress::soundFlag(*store_);
   GET_LANG_FLG();
 }
 
 void TopMenu::GET_LANG_FLG() {
   // The device language decides at every start.
   langFlag_ = platform::deviceLanguage() == "ja" ? 0 : 1;
-  store_->setIntegerForKey(progress::kLangKey, langFlag_);
-  SaveNotice::flush(this, langFlag_);
+  if (!progress::saveLanguage(*store_, langFlag_)) SaveNotice::tellOnce(this, langFlag_);
 }
 
 void TopMenu::keyBackClicked() {

@@ -7,6 +7,7 @@
 #include "platform/local_host/post_pages.h"
 #include "progress/Progress.h"
 #include "screens/RankingLayer.h"
+#include "screens/SaveNotice.h"
 #include "shell/bridge/ShareText.h"
 
 namespace desktop {
@@ -34,14 +35,14 @@ std::string localDate() {
 
 DesktopHost::DesktopHost(System& system, std::string rankingPath,
                          std::function<std::string()> today)
-    : system_(system), rankingPath_(std::move(rankingPath)), today_(std::move(today)) {
+    : system_(system), today_(std::move(today)), boardFile_(std::move(rankingPath)) {
   if (!today_) today_ = localDate;
-  board_ = ranking::load(rankingPath_);
+  board_ = boardFile_.load();
 }
 
 bool DesktopHost::english() const {
   engine::SettingsStore* store = engine::SettingsStore::getInstance();
-  return store && store->getIntegerForKey(progress::kLangKey, 0) == 1;
+  return store && progress::languageFlag(*store) == 1;
 }
 
 void DesktopHost::advertising(const char* method) {
@@ -108,14 +109,29 @@ void DesktopHost::openRanking() {
 void DesktopHost::postHighScore(int kind, int score, const char* /*text*/) {
   // The kinds as the bridge routes them: 1 and 2 best times, any other the
   // completion rate.
+  const ranking::Board before = board_;
   if (kind == 1 || kind == 2) {
-    if (score < 0) return;
+    if (score < 0 || score > ranking::kMaxMilliseconds) return;
     ranking::addTime(board_, kind, score, today_());
   } else {
-    if (score < 0 || score > 1000) return;
+    if (score < 0 || score > ranking::kMaxCompletionTenths) return;
     board_.completionTenths = score;
   }
-  ranking::save(rankingPath_, board_);
+  saveBoard(before);
+}
+
+void DesktopHost::saveBoard(const ranking::Board& before) {
+  if (boardFile_.save(board_)) {
+    failureTold_ = false;
+    return;
+  }
+  board_ = before;
+  if (failureTold_) return;
+  engine::Director* director = engine::Director::getInstance();
+  engine::Scene* scene = director ? director->getRunningScene() : nullptr;
+  if (!scene) return;
+  failureTold_ = true;
+  SaveNotice::show(scene, SaveNotice::failureText(SaveTrouble::of(boardFile_), english() ? 1 : 0));
 }
 
 }  // namespace desktop

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "screens/RankingBoard.h"
+#include "progress/RankingBoard.h"
 #include "shell/bridge/NativeHost.h"
 
 namespace desktop {
@@ -42,18 +42,24 @@ class DesktopHost : public bridge::NativeHost {
   void openRanking() override;
   void postHighScore(int kind, int score, const char* text) override;
 
+  // What the board file holds: a time whose save failed is not on it.
   const ranking::Board& board() const { return board_; }
+  const ranking::BoardFile& boardFile() const { return boardFile_; }
 
  private:
   bool english() const;
   // Opens a page, then tells the player what happened; `copied` adds that
   // the post's text is on the clipboard.
   void openPage(const std::string& url, bool copied);
+  // Saves the board; when that fails, puts back `before` and tells the
+  // player once per run of failures.
+  void saveBoard(const ranking::Board& before);
 
   System& system_;
-  std::string rankingPath_;
   std::function<std::string()> today_;
+  ranking::BoardFile boardFile_;
   ranking::Board board_;
+  bool failureTold_ = false;
 };
 
 // Today's date in local time, "YYYY-MM-DD".

@@ -91,7 +91,7 @@ EMSCRIPTEN_KEEPALIVE const char* zd_person_name(int number) {
   }
   if (number < 1 || number > kHumanCount) return "";
   engine::SettingsStore* store = engine::SettingsStore::getInstance();
-  const bool english = store && store->getIntegerForKey(progress::kLangKey, 0) == 1;
+  const bool english = store && progress::languageFlag(*store) == 1;
   return english ? en->GET_H_NAME(number - 1) : ja->GET_H_NAME(number - 1);
 }
 
@@ -138,7 +138,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int zd_unlocked(int number) {
   engine::SettingsStore* store = engine::SettingsStore::getInstance();
   if (!store || number < 1 || number > progress::kPersonCount) return 0;
-  return store->getIntegerForKey(progress::unlockKey(number - 1), 0) == 1 ? 1 : 0;
+  return progress::unlockFlag(*store, number - 1) == 1 ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int zd_animating() {
