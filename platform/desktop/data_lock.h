@@ -1,6 +1,7 @@
 // One program per data folder: the desktop program holds an exclusive lock on
 // a file of its data folder while it runs, so a second one cannot write the
-// same settings file.
+// same settings file. When the lock cannot be taken the program does not
+// start: running without it could drop another program's progress.
 #pragma once
 
 #include <string>
@@ -12,7 +13,7 @@ class DataFolderLock {
   enum class Result {
     Held,         // this program holds the folder
     InUse,        // another program holds it
-    Unavailable,  // no lock file can be made (a read-only folder): go on without
+    Unavailable,  // the lock cannot be taken (a link, a folder in its place): stop
   };
   DataFolderLock() = default;
   ~DataFolderLock();

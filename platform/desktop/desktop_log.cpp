@@ -1,10 +1,13 @@
 #include "platform/desktop/desktop_log.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/log.h"
@@ -53,14 +56,66 @@ void alsaToLog(const char* file, int line, const char* function, int err, const 
                      err ? std::strerror(err < 0 ? -err : err) : "");
 }
 
+std::string realPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return std::string();
+  std::string out = real;
+  std::free(real);
+  return out;
+}
+
+// Where `path` is, links resolved, for a file that may not exist yet.
+std::string whereItIs(const std::string& path) {
+  std::string real = realPath(path);
+  if (!real.empty()) return real;
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  real = realPath(dir);
+  return real.empty() ? path : real + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+bool insideFolder(const std::string& file, const std::string& dir) {
+  if (dir.empty()) return false;
+  std::string folder = realPath(dir);
+  if (folder.empty()) folder = dir;  // not made yet
+  const std::string where = whereItIs(file);
+  return where == folder || where.compare(0, folder.size() + 1, folder + "/") == 0;
+}
+
 }  // namespace
 
-bool startLog(bool verbose, const std::string& file, std::string* error) {
+bool startLog(bool verbose, const std::string& file, const std::string& dataDir,
+              std::string* error) {
   engine::setLogStderrThreshold(verbose ? engine::kLogVerbose : engine::kLogWarn);
   if (file.empty()) return true;
+  if (insideFolder(file, dataDir)) {
+    *error =
+        "the log file " + file + " is in the data folder " + dataDir + "; name a file outside it";
+    return false;
+  }
+  struct stat st;
+  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) {
+    *error = "the log file " + file + " is not a regular file or a terminal";
+    return false;
+  }
   g_file = std::fopen(file.c_str(), "w");
   if (!g_file) {
     *error = "cannot write the log file " + file + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool terminal = ::isatty(::fileno(g_file)) == 1;
+  if (::fstat(::fileno(g_file), &st) == 0 && !S_ISREG(st.st_mode) && !terminal) {
+    *error = "the log file " + file + " is not a regular file or a terminal";
+    std::fclose(g_file);
+    g_file = nullptr;
+    return false;
+  }
+  // A first line that must arrive: some files take the open and refuse
+  // every write.
+  if (std::fputs("info: the log of zendara\n", g_file) < 0 || std::fflush(g_file) != 0) {
+    *error = "cannot write the log file " + file + ": " + std::strerror(errno);
+    std::fclose(g_file);
+    g_file = nullptr;
     return false;
   }
   engine::setLogSink(writeLine);

@@ -6,8 +6,12 @@
 
 namespace desktop {
 
-// False with a message when the log file cannot be opened.
-bool startLog(bool verbose, const std::string& file, std::string* error);
+// False with a message when the log file cannot be opened, or is no place
+// for a log: a file of the data folder `dataDir` (opening it empties it), or
+// anything but a regular file that takes writes or a terminal (a device such
+// as /dev/full, or /proc/version, would swallow every line).
+bool startLog(bool verbose, const std::string& file, const std::string& dataDir,
+              std::string* error);
 // Closes the log file; later lines go to standard error only.
 void stopLog();
 

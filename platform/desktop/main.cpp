@@ -53,22 +53,13 @@ bool hasDisplay() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
-// One program per data folder; false when another one holds it. A folder
-// where no lock file can be made is used anyway: saving there fails, and the
-// game says so.
+// One program per data folder; false, with the reason, when the lock is held
+// by another one or cannot be taken.
 bool lockDataFolder(const std::string& dataDir, desktop::DataFolderLock* lock) {
   std::string message;
-  switch (lock->acquire(dataDir, &message)) {
-    case desktop::DataFolderLock::Result::Held:
-      return true;
-    case desktop::DataFolderLock::Result::InUse:
-      std::fprintf(stderr, "zendara: %s\n", message.c_str());
-      return false;
-    case desktop::DataFolderLock::Result::Unavailable:
-      engine::log("desktop: %s; running without the lock", message.c_str());
-      return true;
-  }
-  return true;
+  if (lock->acquire(dataDir, &message) == desktop::DataFolderLock::Result::Held) return true;
+  std::fprintf(stderr, "zendara: %s\n", message.c_str());
+  return false;
 }
 
 // The folder named by --assets, else the installed game's, else the build's,
@@ -548,11 +539,15 @@ bool loadFont() {
 // Makes the data folder (--data-dir, else the user's default) and takes its
 // lock. A folder that cannot be written is still used: the game plays without
 // saving and says so on screen.
+// The folder --data-dir names, else the user's.
+std::string dataFolderOf(const std::string& asked) {
+  return asked.empty() ? desktop::defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+                       : asked;
+}
+
 bool prepareDataFolder(const std::string& asked, std::string* dataDir,
                        desktop::DataFolderLock* lock) {
-  *dataDir = asked.empty()
-                 ? desktop::defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
-                 : asked;
+  *dataDir = dataFolderOf(asked);
   std::string error;
   if (!desktop::makeDirectories(*dataDir, &error)) {
     std::fprintf(stderr, "zendara: %s\n", error.c_str());
@@ -716,7 +711,7 @@ int main(int argc, char** argv) {
     std::printf("zendara %s\n", ZENDARA_VERSION);
     return 0;
   }
-  if (!desktop::startLog(options.verbose, options.logFile, &error)) {
+  if (!desktop::startLog(options.verbose, options.logFile, dataFolderOf(options.dataDir), &error)) {
     std::fprintf(stderr, "zendara: %s\n", error.c_str());
     return 1;
   }

@@ -88,8 +88,13 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
     auto takeValue = [&](std::string* into) {
       if (hasInlineValue) {
         *into = value;
-      } else if (i + 1 < argc) {
+      } else if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) {
         *into = argv[++i];
+      } else if (i + 1 < argc) {
+        // "--data-dir --headless" is a forgotten value, not a folder; a value
+        // that starts with "--" is given as --data-dir=--name.
+        *error = arg + " needs a value before " + argv[i + 1] + " (or write " + arg + "=VALUE)";
+        return false;
       } else {
         *error = arg + " needs a value";
         return false;
@@ -128,9 +133,8 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
     } else if (arg == "--seed") {
       std::string v;
       if (!takeValue(&v)) return false;
-      char* end = nullptr;
-      const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end != '\0' || n < 1 || n > 2147483647L) {
+      int n = 0;
+      if (!readInt(v, &n) || n < 1) {
         *error = "--seed wants a whole number from 1 to 2147483647, not \"" + v + "\"";
         return false;
       }

@@ -29,10 +29,15 @@ std::vector<std::string> words(const std::string& s) {
   return out;
 }
 
-// User text for an error message: control bytes (a NUL among them) as \xNN.
+// User text for an error message: control bytes (a NUL among them) as \xNN,
+// and no more than a line's worth of a long word.
 std::string shown(const std::string& s) {
+  constexpr std::size_t kShown = 40;
   std::string out;
-  for (unsigned char c : s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    // Cut before a character, never inside its UTF-8 bytes.
+    if (out.size() >= kShown && (c & 0xC0) != 0x80) return out + "...";
     if (c < 0x20 || c == 0x7f) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02x", c);
@@ -137,7 +142,7 @@ bool parseLine(const std::string& line, float width, float height, ScriptCommand
     for (int i = 0; i < 2; ++i) {
       double v = 0;
       if (!readNumber(w[1 + i], &v) || v < c.least || v > 8192 || v != static_cast<int>(v)) {
-        *message = "\"" + w[1 + i] + "\" is not a whole number of window points" +
+        *message = "\"" + shown(w[1 + i]) + "\" is not a whole number of window points" +
                    (c.least > 0 ? " from 16 to 8192" : "");
         return false;
       }
@@ -259,12 +264,24 @@ bool loadScript(const std::string& path, float windowWidth, float windowHeight,
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     return failed("the script " + path + " is a folder, not a file");
   }
+  // A pipe is a script too (zendara --script <(...)); a device is not, and
+  // /dev/zero would be read for ever.
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+    return failed("the script " + path + " is not a regular file");
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) return failed("cannot read the script " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
+  char buf[65536];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    text.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      return failed("the script " + path + " is larger than " +
+                    std::to_string(kMaxScriptBytes >> 20) + " MB");
+    }
+  }
   if (in.bad()) return failed("cannot read the script " + path);
-  return parseScript(text.str(), windowWidth, windowHeight, commands, error);
+  return parseScript(text, windowWidth, windowHeight, commands, error);
 }
 
 }  // namespace desktop

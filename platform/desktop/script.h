@@ -22,10 +22,14 @@
 // Blank lines and lines starting with # are skipped.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace desktop {
+
+// A script longer than this is refused rather than read without end.
+constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
 
 enum class ScriptOp {
   Wait,

@@ -44,7 +44,7 @@ class DesktopHost : public bridge::NativeHost {
 
   // What the board file holds: a time whose save failed is not on it.
   const ranking::Board& board() const { return board_; }
-  const ranking::BoardFile& boardFile() const { return boardFile_; }
+  ranking::BoardFile& boardFile() { return boardFile_; }
 
  private:
   bool english() const;

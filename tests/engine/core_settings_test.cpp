@@ -120,6 +120,42 @@ TEST(SettingsFailure, AFileThatExistsButCannotBeReadIsNeverReplaced) {
   EXPECT_TRUE(s.keptAsidePath().empty());
 }
 
+TEST(SettingsFailure, ADamagedFileWhoseCopyCannotBeKeptIsNeverReplaced) {
+  harness::Harness h;
+  const std::string path = h.store().filePath();
+  // Damaged, and larger than what the nearly full disk still takes.
+  const std::string text =
+      "zendara-settings 1\ni\tH_KEY_0001\t1\n" + std::string(4000, 'x') + "\ni\tH_KEY_0002\t1\n";
+  writeAll(path, text);
+  {
+    FileSizeLimit limit(1000);
+    h.reopenStore();
+  }
+  SettingsStore& s = h.store();
+  EXPECT_TRUE(s.keptAsidePath().empty());
+  EXPECT_TRUE(s.readBlocked());
+  EXPECT_EQ(s.blockedBy(), SettingsStore::Blocked::AsideFailed);
+  EXPECT_EQ(s.failureError(), EFBIG);
+  EXPECT_EQ(s.getIntegerForKey("H_KEY_0002", 0), 1);  // what it read, it plays with
+  s.setIntegerForKey("H_KEY_0003", 1);
+  EXPECT_FALSE(s.flush());
+  EXPECT_EQ(readAll(path), text);
+  EXPECT_EQ(filesIn(h.dataDir()), std::vector<std::string>{"settings.txt"});
+}
+
+TEST(SettingsSalvage, ARepeatedKeyKeepsTheFirstAndTheFileIsKeptAside) {
+  harness::Harness h;
+  const std::string text =
+      "zendara-settings 1\ni\tsound_on_flg\t1\ni\tH_KEY_0001\t1\ni\tsound_on_flg\t7\n";
+  writeAll(h.store().filePath(), text);
+  h.reopenStore();
+  EXPECT_EQ(h.store().getIntegerForKey("sound_on_flg", -1), 1);
+  EXPECT_EQ(h.store().droppedLines(), 1);
+  ASSERT_FALSE(h.store().keptAsidePath().empty());
+  EXPECT_EQ(readAll(h.store().keptAsidePath()), text);
+  EXPECT_TRUE(h.logged("a key already read"));
+}
+
 struct SalvageCase {
   const char* name;
   std::string text;
@@ -210,6 +246,9 @@ TEST(SettingsSalvage, ACopyKeptAsideNeverOverwritesAnEarlierOne) {
   const std::string path = h.store().filePath();
   for (int n = 1; n <= 999; ++n) writeAll(path + ".unreadable-" + std::to_string(n), "old");
   writeAll(path + ".unreadable-1500", "older");
+  // Numbers beyond any count of ours are passed over, never counted on from.
+  writeAll(path + ".unreadable-9223372036854775806", "huge");
+  writeAll(path + ".unreadable-9223372036854775807", "huge");
   for (int round = 0; round < 2; ++round) {
     writeAll(path, "garbage " + std::to_string(round) + "\n");
     h.reopenStore();

@@ -17,9 +17,11 @@
 #include "platform/local_host/post_pages.h"
 #include "progress/Progress.h"
 #include "screens/RankingLayer.h"
+#include "screens/SaveNotice.h"
 #include "shell/bridge/NativeCodeAst.h"
 #include "shell/bridge/NetLauncher.h"
 #include "shell/bridge/ShareText.h"
+#include "tests/support/dialog_queries.h"
 #include "title/TopMenu.h"
 
 namespace {
@@ -236,6 +238,35 @@ TEST_F(DesktopHostTest, ADamagedRankingFileIsSetAsideAtStart) {
   bridge::setNativeHost(nullptr);
   FakeSystem third;
   EXPECT_EQ(desktop::DesktopHost(third, rankingPath()).board().times[0].size(), 1u);
+}
+
+// A board that cannot be saved says so as a failed settings save does, once
+// per run of failures, and shows only what is on disk.
+TEST_F(DesktopHostTest, ABoardSaveThatFailsIsToldAndTheBoardKeepsWhatIsOnDisk) {
+  setEnglish();
+  NetLauncher::postHighScore(1, 45678);
+  const std::string before = ranking::toText(host_->board());
+  host_->boardFile().file().failSavesWith(ENOSPC);
+  NetLauncher::postHighScore(1, 40000);
+  engine::Scene* scene = h_->runningScene();
+  auto dialogs = testsupport::dialogsOf(scene);
+  ASSERT_EQ(dialogs.size(), 1u);
+  const std::string text = testsupport::dialogText(dialogs[0])->getString();
+  EXPECT_EQ(text, SaveNotice::failureText(SaveTrouble::of(host_->boardFile()), 1));
+  EXPECT_NE(text.find("the disk is full"), std::string::npos) << text;
+  EXPECT_NE(text.find("ranking.txt"), std::string::npos) << text;
+  EXPECT_NE(text.find("not\non the board"), std::string::npos) << text;
+  EXPECT_EQ(ranking::toText(host_->board()), before);
+  // Told once while it keeps failing; a save that works ends the run.
+  NetLauncher::postHighScore(2, 50000);
+  EXPECT_EQ(testsupport::dialogsOf(scene).size(), 1u);
+  EXPECT_EQ(ranking::toText(host_->board()), before);
+  host_->boardFile().file().failSavesWith(0);
+  NetLauncher::postHighScore(1, 30000);
+  ASSERT_EQ(host_->board().times[0].size(), 2u);
+  FakeSystem other;
+  EXPECT_EQ(ranking::toText(desktop::DesktopHost(other, rankingPath()).board()),
+            ranking::toText(host_->board()));
 }
 
 }  // namespace

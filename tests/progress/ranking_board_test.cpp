@@ -159,7 +159,7 @@ TEST_F(RankingFile, EveryWholeValidLineIsKeptAndTheFileAsItWasKeptAside) {
        3,
        true},
       {"a signed number", text + "time 1 +30000 2026-12-23 4\n", {40000, 45678}, 3, true},
-      {"a second counter", text + "next 1\n", {40000, 45678}, 3, true},
+      {"a second counter", text + "next 50\n", {40000, 45678}, 3, true},
       {"binary noise", text + "\x01\xff\xfe\n", {40000, 45678}, 3, true},
   };
   for (const SalvageCase& c : cases) {

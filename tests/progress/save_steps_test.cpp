@@ -3,6 +3,7 @@
 // program killed at any step leaves the old file or the new one, whole.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,6 +155,102 @@ TEST_F(SaveSteps, AProgramKilledAtAnyStepLeavesTheOldFileOrTheNewOneWhole) {
       std::filesystem::remove(path);
     }
   }
+}
+
+// What the folder holds where the file should be, and what loading and then
+// saving each of the two files does with it: refused before anything is
+// read (so no pipe blocks and no device is read without end), and never
+// replaced; a link inside the folder is followed and stays a link.
+TEST_F(SaveSteps, FolderStatesTimesOperations) {
+  struct State {
+    const char* name;
+    std::function<void(const std::string& path, const SavedFile& f)> make;
+    int versionAfter;  // what the next start reads: -1 refused again
+  };
+  const std::string outside = dir_ + "-outside";
+  const State states[] = {
+      {"a named pipe",
+       [](const std::string& p, const SavedFile&) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, -1},
+      {"a folder",
+       [](const std::string& p, const SavedFile&) { std::filesystem::create_directory(p); }, -1},
+      {"a link to /dev/zero",
+       [](const std::string& p, const SavedFile&) {
+         std::filesystem::create_symlink("/dev/zero", p);
+       },
+       -1},
+      {"a link out of the folder",
+       [&](const std::string& p, const SavedFile&) {
+         std::ofstream(outside) << "someone else's\n";
+         std::filesystem::create_symlink(outside, p);
+       },
+       -1},
+      {"a link to nothing",
+       [](const std::string& p, const SavedFile&) {
+         std::filesystem::create_symlink(p + ".gone", p);
+       },
+       -1},
+      {"larger than any saved file",
+       [](const std::string& p, const SavedFile&) {
+         std::ofstream(p) << std::string(engine::AtomicFile::kMaxBytes + 1, '\n');
+       },
+       -1},
+      {"unreadable for now",
+       [](const std::string& p, const SavedFile& f) {
+         ASSERT_TRUE(f.save(p, 5, nullptr));
+         engine::AtomicFile::setReadFault([](const std::string&) { return EACCES; });
+       },
+       5},
+  };
+  for (const SavedFile& f : kFiles) {
+    for (const State& state : states) {
+      SCOPED_TRACE(std::string(f.name) + " as " + state.name);
+      const std::string path = dir_ + "/" + f.file;
+      state.make(path, f);
+      struct stat before;
+      ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+      const bool saved = f.save(path, 7, nullptr);  // loads, then saves
+      engine::AtomicFile::setReadFault({});
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(f.version(path), state.versionAfter);
+      struct stat after;
+      ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_size, before.st_size);
+      EXPECT_EQ(filesIn(dir_), std::vector<std::string>{f.file});
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+    // A link to a file in the folder: read and saved through, still a link.
+    const std::string path = dir_ + "/" + f.file;
+    ASSERT_TRUE(f.save(dir_ + "/real", 3, nullptr));
+    std::filesystem::create_symlink("real", path);
+    ASSERT_TRUE(f.save(path, 4, nullptr));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(f.version(dir_ + "/real"), 4);
+    std::filesystem::remove(path);
+    std::filesystem::remove(dir_ + "/real");
+  }
+  std::ifstream in(outside);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "someone else's");
+  std::filesystem::remove(outside);
+}
+
+// A name the save would take, already standing as a link to a file outside:
+// the save fails rather than write through it.
+TEST_F(SaveSteps, ATemporaryNameTakenByALinkIsNeverWrittenThrough) {
+  const std::string outside = dir_ + "-outside";
+  std::ofstream(outside) << "someone else's\n";
+  const std::string path = dir_ + "/ranking.txt";
+  std::filesystem::create_symlink(outside, path + ".tmp." + std::to_string(::getpid()) + ".1");
+  engine::AtomicFile file(path, "test");
+  EXPECT_FALSE(file.save("new\n"));
+  EXPECT_EQ(file.error(), EEXIST);
+  EXPECT_EQ(readAll(outside), "someone else's\n");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  std::filesystem::remove(outside);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -327,6 +328,110 @@ TEST_F(DesktopProgram, AFailedExpectOrAnUnreadableLineStopsTheScriptWithItsLine)
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(path("never.png")));
   }
+}
+
+// What the data folder or the command line holds, and how the program starts
+// with it: the reason and exit 1 (2 for the command line) where it cannot
+// start safely, never a hang, and the folder as it was.
+TEST_F(DesktopProgram, FolderStatesAndOptionsAtTheStart) {
+  writeFile("quit.txt", "quit\n");
+  const std::string data = path("data");
+  const std::string settings = data + "/settings.txt";
+  const std::string kept = "zendara-settings 1\ni\tH_KEY_0001\t1\n";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string extra;  // options after the usual ones
+    int status;
+    std::string message;  // on standard error
+  };
+  const Case cases[] = {
+      {"the lock a folder", [&] { std::filesystem::create_directories(data + "/lock"); }, "", 1,
+       "lock is a folder"},
+      {"the lock a link out of the folder",
+       [&] { std::filesystem::create_symlink(path("elsewhere"), data + "/lock"); }, "", 1,
+       "lock is a link"},
+      {"the log in the data folder", [] {}, "--log " + quoted(settings), 1,
+       "is in the data folder"},
+      {"the log a link into the data folder",
+       [&] { std::filesystem::create_symlink(settings, path("link.log")); },
+       "--log " + quoted(path("link.log")), 1, "is in the data folder"},
+      {"the log a device", [] {}, "--log /dev/full", 1, "not a regular file or a terminal"},
+      {"the log a file that takes no writes", [] {}, "--log /proc/version", 1,
+       "cannot write the log file"},
+      {"a script that is a device", [] {}, "--script /dev/zero", 2, "not a regular file"},
+      {"the settings a named pipe",
+       [&] {
+         std::filesystem::remove(settings);
+         ASSERT_EQ(::mkfifo(settings.c_str(), 0644), 0);
+       },
+       "--verbose", 0, "cannot be read"},
+      {"the ranking a named pipe",
+       [&] { ASSERT_EQ(::mkfifo((data + "/ranking.txt").c_str(), 0644), 0); }, "--verbose", 0,
+       "ranking.txt exists but cannot be read"},
+      {"the settings a link to /dev/zero",
+       [&] {
+         std::filesystem::remove(settings);
+         std::filesystem::create_symlink("/dev/zero", settings);
+       },
+       "--verbose", 0, "cannot be read"},
+      {"copies aside at the top of the count",
+       [&] {
+         for (const char* n : {"9223372036854775806", "9223372036854775807"}) {
+           std::ofstream(settings + ".unreadable-" + n) << "old";
+         }
+         std::ofstream(settings, std::ios::app) << "damaged\n";
+       },
+       "--verbose", 0, "kept as " + settings + ".unreadable-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    std::filesystem::remove(path("link.log"), ec);
+    std::filesystem::create_directories(data);
+    std::ofstream(settings) << kept;
+    c.make();
+    std::string err;
+    const std::string args = "--headless --mute --size 180x320 --data-dir " + quoted(data) +
+                             " --script " + quoted(path("quit.txt")) + " " + c.extra;
+    EXPECT_EQ(run(args, &err, "timeout 120"), c.status) << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(settings))) {
+      std::ifstream in(settings);
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_NE(text.str().find("i\tH_KEY_0001\t1\n"), std::string::npos) << text.str();
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("elsewhere")));
+  }
+}
+
+TEST_F(DesktopProgram, OptionsTakeNoOtherOptionAsTheirValueAndPlainNumbersOnly) {
+  const struct {
+    std::string args;
+    std::string message;
+  } kCases[] = {
+      {"--data-dir --headless", "--data-dir needs a value before --headless"},
+      {"--seed ' 5'", "--seed wants a whole number"},
+      {"--seed +5", "--seed wants a whole number"},
+      {"--seed 5x", "--seed wants a whole number"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.args);
+    std::string err;
+    EXPECT_EQ(run(c.args, &err), 2);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+  // A folder whose name starts with "--" is still possible.
+  writeFile("quit.txt", "quit\n");
+  std::string err;
+  EXPECT_EQ(run("--headless --mute --size 180x320 --script " + quoted(path("quit.txt")) +
+                    " --data-dir=" + quoted(path("--odd")),
+                &err),
+            0)
+      << err;
+  EXPECT_TRUE(std::filesystem::is_directory(path("--odd")));
 }
 
 // A link button hands the game's address to the system's opener (xdg-open),

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/desktop/line_reader.h"
@@ -231,6 +232,42 @@ TEST(DesktopScript, ControlBytesInAnErrorAreShownEscaped) {
   EXPECT_NE(err.message.find("ta\\x00p"), std::string::npos) << err.message;
   ASSERT_FALSE(desktop::parseScript(std::string("tap 1\x01 2\n"), 540, 960, &cmds, &err));
   EXPECT_NE(err.message.find("1\\x01"), std::string::npos) << err.message;
+}
+
+TEST(DesktopScript, AnErrorShowsAShortPrintableWord) {
+  const struct {
+    const char* name;
+    std::string line;
+    std::string shownPart;
+  } kCases[] = {
+      {"a megabyte word", "tap " + std::string(1 << 20, '7') + " 2\n",
+       std::string(40, '7') + "..."},
+      {"escape in click", "click 1\x1b[2J 2\n", "1\\x1b[2J"},
+      {"escape in resize", "resize \x1b]0;x 20\n", "\\x1b]0;x"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ScriptCommand> cmds;
+    desktop::ScriptError err;
+    ASSERT_FALSE(desktop::parseScript(c.line, 540, 960, &cmds, &err));
+    EXPECT_NE(err.message.find(c.shownPart), std::string::npos) << err.message.substr(0, 200);
+    EXPECT_EQ(err.message.find('\x1b'), std::string::npos);
+    EXPECT_LT(err.message.size(), 200u);
+  }
+}
+
+TEST(DesktopScript, AScriptIsReadWithinBoundsAndNeverFromADevice) {
+  std::vector<ScriptCommand> cmds;
+  desktop::ScriptError err;
+  EXPECT_FALSE(desktop::loadScript("/dev/zero", 540, 960, &cmds, &err));
+  EXPECT_NE(err.message.find("not a regular file"), std::string::npos) << err.message;
+  // A pipe that gives more is cut at the bound.
+  FILE* endless = ::popen("exec head -c 70000000 /dev/zero", "r");
+  ASSERT_NE(endless, nullptr);
+  const std::string fd = "/dev/fd/" + std::to_string(::fileno(endless));
+  EXPECT_FALSE(desktop::loadScript(fd, 540, 960, &cmds, &err));
+  EXPECT_NE(err.message.find("is larger than 64 MB"), std::string::npos) << err.message;
+  ::pclose(endless);
 }
 
 TEST(DesktopScript, AFolderIsNoScript) {
