@@ -59,7 +59,11 @@ bool GLRenderer::init() {
 bool GLRenderer::createGLObjects() {
   if (!programs_.build()) return false;
   queryLimits();
-  if (subsetGroups_ < 0) chooseSubsetSpreading();
+  if (!fillChosen_) {
+    fill_ = FillStrategy::forCurrentContext();
+    fillChosen_ = true;
+    if (subsetGroups_ < 0) subsetGroups_ = fill_.subsetGroups();
+  }
 
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/gl_fill_strategy.h"
 #include "engine/gl_programs.h"
 #include "engine/gl_textures.h"
 #include "engine/render.h"
@@ -63,7 +64,9 @@ class GLRenderer : public RenderContext {
   // rasteriser, the general way on a GPU.
   void setSubsetGroups(int groups);
   int subsetGroups() const { return subsetGroups_; }
-  static constexpr int kDefaultSubsetGroups = 16;
+  // What was chosen for this GL when it first started.
+  const FillStrategy& fillStrategy() const { return fill_; }
+  static constexpr int kDefaultSubsetGroups = FillStrategy::kSoftwareSubsetGroups;
   static constexpr int kMaxSubsetGroups = 64;
   // Straight colour the frame starts from (opaque black by default).
   void setClearColor(const Color4B& colour) { clear_ = colour; }
@@ -300,7 +303,6 @@ class GLRenderer : public RenderContext {
   bool reducedIdle_ = false;
 
   // Subsets drawn by the subset program, perhaps spread (gl_renderer_spread.cpp).
-  void chooseSubsetSpreading();
   bool buildSubsetVertices(double sx, double sy);
   void bindSubsetLayout();
   bool ensureSpreadTarget(int width, int height);
@@ -308,6 +310,9 @@ class GLRenderer : public RenderContext {
   void warmSubsetDrawing();
   bool subsetWarm_ = false;  // the subset's shader variants made in this context
   int subsetGroups_ = -1;    // chosen when GL first starts
+  // What only a software rasteriser needs, chosen once when GL first starts.
+  FillStrategy fill_;
+  bool fillChosen_ = false;
   unsigned spreadFramebuffer_ = 0;
   unsigned spreadTexture_ = 0;
   int spreadW_ = 0, spreadH_ = 0;

@@ -41,17 +41,6 @@ constexpr int kMaxTargetFrames = 1;
 
 }  // namespace
 
-void GLRenderer::chooseSubsetSpreading() {
-  // A GPU shades the whole frame at once: there the groups would only add
-  // a target switch. A software rasteriser splits the frame into tiles
-  // between its threads.
-  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string renderer = name ? name : "";
-  const bool software = renderer.find("llvmpipe") != std::string::npos ||
-                        renderer.find("softpipe") != std::string::npos;
-  subsetGroups_ = software ? kDefaultSubsetGroups : 0;
-}
-
 void GLRenderer::setSubsetGroups(int groups) {
   subsetGroups_ = std::clamp(groups, 0, kMaxSubsetGroups);
 }

@@ -39,11 +39,6 @@ Texture* softDot() {
   return t;
 }
 
-// A colour channel of 0..1 as a byte, rounded to nearest.
-uint8_t toByte(float v01) {
-  return static_cast<uint8_t>(std::lround(std::clamp(v01, 0.f, 1.f) * 255.f));
-}
-
 float clamp01(float v) {
   return std::clamp(v, 0.f, 1.f);
 }
@@ -85,9 +80,7 @@ bool ParticleSystem::initWithTotalParticles(int count) {
   total_ = std::max(count, 0);
   // Every buffer is sized once: the frame loop never allocates.
   particles_.reserve(static_cast<std::size_t>(total_));
-  quads_.reserve(static_cast<std::size_t>(total_) * 4);
-  coreSprites_.reserve(static_cast<std::size_t>(total_));
-  coreCos_.reserve(static_cast<std::size_t>(total_) * 2);  // 16 sectors of an eighth at most
+  fill_.reserve(total_);
   burstOrder_.reserve(static_cast<std::size_t>(total_));
   setTexture(softDot());
   return true;
@@ -117,7 +110,7 @@ void ParticleSystem::setTexture(Texture* t) {
   if (t) t->retain();
   if (texture_) texture_->release();
   texture_ = t;
-  hasBound_ = false;  // another picture, perhaps at a freed one's address
+  fill_.forgetTexture();  // another picture, perhaps at a freed one's address
 }
 
 void ParticleSystem::resetSystem() {
@@ -317,115 +310,9 @@ void ParticleSystem::onExit() {
   Node::onExit();
 }
 
-namespace {
-// Below this many covered pixels a system is cheap enough to draw directly.
-constexpr float kMinReducedFill = 200000.f;
-// Sprites this small (on screen) would blur away in a reduced target.
-constexpr float kMinReducedSize = 20.f;
-constexpr int kMaxDivisor = 4;
-// Piled up this deep, sprites saturate to a hard-edged white that a reduced
-// target would blur: such systems keep the full resolution and draw a subset.
-constexpr float kSaturatedDepth = 256.f;
-// A subset keeps at least this many layers on average, so whatever the full
-// system saturates the subset saturates too.
-constexpr float kSubsetDepth = 32.f;
-constexpr int kMaxKeepEvery = 16;
-// Once the centres of such a pile lie this far apart (in sprite sizes), its
-// rim is soft enough for a half-size target as well. Tighter, the pile ends
-// in the hard edge of its largest sprites, which half the pixels would blur.
-constexpr float kSoftPileSpread = 0.15f;
-// A spread pile is what is left of the burst, fading: at least so many
-// sprites stand in for it, at a lower gain if need be. (A hundred at gain 16
-// leave the last of it blotchy.)
-constexpr int kMinSpreadSubset = 200;
-}  // namespace
-
-ParticleSystem::ReducedDraw ParticleSystem::planReducedDraw(
-    const AffineTransform& nodeToWorld) const {
-  ReducedDraw plan;
-  if (!fillSaving_ || !additive_ || particles_.empty()) return plan;
-  float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f, fill = 0.f;
-  Vec2 c0 = particles_.front().pos, c1 = c0;  // the centres' bounds
-  bool first = true;
-  for (const Particle& p : particles_) {
-    const float h = p.size * 0.5f;
-    if (first) {
-      x0 = p.pos.x - h, x1 = p.pos.x + h, y0 = p.pos.y - h, y1 = p.pos.y + h;
-      first = false;
-    } else {
-      x0 = std::min(x0, p.pos.x - h), x1 = std::max(x1, p.pos.x + h);
-      y0 = std::min(y0, p.pos.y - h), y1 = std::max(y1, p.pos.y + h);
-    }
-    c0 = {std::min(c0.x, p.pos.x), std::min(c0.y, p.pos.y)};
-    c1 = {std::max(c1.x, p.pos.x), std::max(c1.y, p.pos.y)};
-    fill += p.size * p.size;
-  }
-  const float localSize = std::sqrt(fill / static_cast<float>(particles_.size()));
-  const float spread = std::max(c1.x - c0.x, c1.y - c0.y);
-  fill *= std::fabs(nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c);
-  if (!(fill >= kMinReducedFill)) return plan;
-  const float size = std::sqrt(fill / static_cast<float>(particles_.size()));
-  plan.area = nodeToWorld.apply(Rect(x0, y0, x1 - x0, y1 - y0));
-  const float depth = fill / std::max(1.f, plan.area.size.width * plan.area.size.height);
-  if (depth >= kSaturatedDepth) {
-    while (plan.keepEvery < kMaxKeepEvery &&
-           depth / static_cast<float>(plan.keepEvery * 2) >= kSubsetDepth) {
-      plan.keepEvery *= 2;
-    }
-    if (spread >= kSoftPileSpread * localSize && size >= kMinReducedSize) plan.divisor = 2;
-    const auto count = static_cast<int>(particles_.size());
-    while (plan.divisor > 1 && plan.keepEvery > 1 && count < kMinSpreadSubset * plan.keepEvery) {
-      plan.keepEvery /= 2;
-    }
-    return plan;
-  }
-  if (size >= kMinReducedSize)
-    plan.divisor = std::clamp(static_cast<int>(size / 15.f), 2, kMaxDivisor);
-  return plan;
-}
-
-Color4B ParticleSystem::spriteColour(const Particle& p, float opacity) {
-  const float a = p.colour.a * opacity;
-  return {toByte(p.colour.r * a), toByte(p.colour.g * a), toByte(p.colour.b * a), toByte(a)};
-}
-
-int ParticleSystem::buildQuads(const AffineTransform& nodeToWorld, int keepEvery, bool spread) {
-  const float opacity = getOpacity() / 255.f;
-  quads_.resize(particles_.size() * 4);  // within the reserved capacity
-  Vertex* q = quads_.data();
-  const unsigned every = static_cast<unsigned>(std::max(1, keepEvery));
-  for (const Particle& p : particles_) {
-    if ((spread ? p.spreadSlot : p.slot) % every != 0) continue;
-    const Color4B c = spriteColour(p, opacity);
-    const float h = p.size * 0.5f;
-    makeQuad(q, nodeToWorld, Rect(p.pos.x - h, p.pos.y - h, p.size, p.size), 0.f, 0.f, 1.f, 1.f, c);
-    q += 4;
-  }
-  return static_cast<int>((q - quads_.data()) / 4);
-}
-
 void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
   if (particles_.empty() || !texture_ || getOpacity() == 0) return;
-  const BlendMode blend = additive_ ? BlendMode::Additive : BlendMode::Normal;
-  const ReducedDraw plan = planReducedDraw(nodeToWorld);
-  if ((plan.divisor > 1 || plan.keepEvery > 1) &&
-      ctx.beginReducedPass(plan.area, plan.divisor, static_cast<float>(plan.keepEvery))) {
-    // Spread between a software rasteriser's threads, whole squares are
-    // cheaper than rings round the core with its proof and triangles.
-    const bool upright = nodeToWorld.b == 0.f && nodeToWorld.c == 0.f;
-    const int rings =
-        plan.divisor == 1 && coreCut_ && !(upright && ctx.spreadsSubsets())
-            ? buildCoreCut(nodeToWorld, plan.keepEvery, static_cast<float>(plan.keepEvery))
-            : -1;
-    const int n = rings >= 0 ? rings : buildQuads(nodeToWorld, plan.keepEvery, plan.divisor > 1);
-    ctx.drawQuads(texture_, quads_.data(), n, blend);
-    ctx.endReducedPass(blend);
-    // Saturated white whatever is drawn over it or under it.
-    if (rings >= 0) ctx.drawQuads(nullptr, core_, coreQuads_, BlendMode::Normal);
-    return;
-  }
-  const int n = buildQuads(nodeToWorld, 1);
-  ctx.drawQuads(texture_, quads_.data(), n, blend);
+  fill_.draw(ctx, texture_, particles_, getOpacity() / 255.f, additive_, nodeToWorld);
 }
 
 // --- presets ---

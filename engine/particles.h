@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/particle_fill.h"
 #include "engine/render.h"
 
 namespace engine {
@@ -81,19 +82,12 @@ class ParticleSystem : public Node {
   void setRandomSeed(uint32_t seed);
   void setAutoRemoveOnFinish(bool r) { autoRemove_ = r; }
   bool isAutoRemoveOnFinish() const { return autoRemove_; }
-  // On (the default): a large additive system that covers its area many
-  // times over is drawn into a reduced target and composited once, and where
-  // its sprites pile up far beyond white only a subset is drawn, brighter by
-  // as much. The simulation is the same either way; only the fill differs.
-  void setFillSaving(bool on) { fillSaving_ = on; }
-  bool isFillSaving() const { return fillSaving_; }
-  // On (the default): where such a subset provably saturates to white, its
-  // sprites leave that core out and it is filled white once, unless the
-  // context spreads the subset's fill (RenderContext::spreadsSubsets) and the
-  // sprites are upright. Off: the subset is drawn as whole squares. The
-  // frames are the same either way.
-  void setCoreCut(bool on) { coreCut_ = on; }
-  bool isCoreCut() const { return coreCut_; }
+  // How its pile is filled (see PileFill): the simulation is the same
+  // either way; only the fill differs, never the picture.
+  void setFillSaving(bool on) { fill_.setFillSaving(on); }
+  bool isFillSaving() const { return fill_.isFillSaving(); }
+  void setCoreCut(bool on) { fill_.setCoreCut(on); }
+  bool isCoreCut() const { return fill_.isCoreCut(); }
 
   void resetSystem();
   void stopSystem();
@@ -105,48 +99,23 @@ class ParticleSystem : public Node {
   void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
 
  private:
-  struct Particle {
-    Vec2 pos, startPos;
+  // The sprite it shows (pos, size, colour) and its slots: subsets drawn
+  // in its stead take every nth slot, of each class of like particles as
+  // they come, or of a burst's order (see orderBurst), one for a tight pile
+  // and one for a spread one.
+  struct Particle : PileSprite {
+    Vec2 startPos;
     Vec2 dir;
     float radialAccel, tangentialAccel;
     float angle, degreesPerSecond, radius, deltaRadius;
-    Color4F colour, deltaColour;
-    float size, deltaSize;
+    Color4F deltaColour;
+    float deltaSize;
     float timeToLive;
-    // Subsets drawn in its stead take every nth slot: of each class of like
-    // particles as they come, or of a burst's order (see orderBurst), one
-    // for a tight pile and one for a spread one.
-    unsigned slot, spreadSlot;
   };
-  struct ReducedDraw {
-    int divisor = 1;  // 1: draw directly
-    int keepEvery = 1;
-    Rect area;
-  };
-  ReducedDraw planReducedDraw(const AffineTransform& nodeToWorld) const;
-  // `spread`: the subset of a spread pile (see orderBurst).
-  int buildQuads(const AffineTransform& nodeToWorld, int keepEvery, bool spread = false);
-  static Color4B spriteColour(const Particle& p, float opacity);
-  // A tight pile's white core (particles_core.cpp): where a subset drawn with
-  // `gain` provably saturates every channel, its sprites are drawn as rings
-  // round the core, which is then filled white once. Returns the rings'
-  // quad count, or -1 when the pile has no core worth cutting out.
-  int buildCoreCut(const AffineTransform& nodeToWorld, int keepEvery, float gain);
-  // How little the texture's filtered samples can be: at most `support`
-  // from its centre (in sprite sizes) every sample is 0; within (b + 1) bins
-  // of it, each channel is at least atLeast[b].
-  struct DotBound {
-    static constexpr int kBins = 384;
-    static constexpr float kBin = 1.f / 512.f;
-    float support = 0.f;
-    uint8_t atLeast[kBins][4] = {};
-  };
-  const DotBound* dotBound();
   void emitOne();
   float random11();  // uniform in [-1, 1]
   float emissionRate() const;
   std::vector<Particle> particles_;
-  std::vector<Vertex> quads_;
   int total_ = 0;
   bool active_ = true;
   float elapsed_ = 0.f;
@@ -168,8 +137,6 @@ class ParticleSystem : public Node {
   bool autoRemove_ = false;
   bool burstDone_ = false;
   bool removing_ = false;
-  bool fillSaving_ = true;
-  bool coreCut_ = true;
   static constexpr int kSizeClasses = 16, kColourClasses = 4;
   unsigned classCounts_[kSizeClasses * kColourClasses] = {};
   unsigned drawSlot(const Particle& p);
@@ -179,20 +146,7 @@ class ParticleSystem : public Node {
   std::vector<uint64_t> burstOrder_;
   uint32_t rng_ = 1;
   Texture* texture_ = nullptr;  // retained
-  // The core cut: per texture, how little its filtered samples can be.
-  const Texture* boundTexture_ = nullptr;
-  unsigned boundVersion_ = 0;
-  bool hasBound_ = false;
-  DotBound bound_;
-  struct CoreSprite {
-    Vec2 pos;
-    float size = 0.f, off = 0.f;  // off: distance from the core's centre
-    uint8_t c[4] = {0, 0, 0, 0};
-  };
-  std::vector<CoreSprite> coreSprites_;
-  std::vector<float> coreCos_;  // per sprite and sector (see buildCoreCut)
-  Vertex core_[64];             // the white core, a fan of quads
-  int coreQuads_ = 0;
+  PileFill fill_;
 };
 
 }  // namespace engine
