@@ -142,4 +142,54 @@ TEST_F(WidgetParticles, RadiusModeParticlesFollowTheirRadius) {
   EXPECT_EQ(turned, 200);
 }
 
+// A particle's colour runs from its start to its end colour over its life, and
+// what reaches the renderer is that colour premultiplied by its alpha and the
+// node's opacity: a burst whose colour lost the alpha would stop fading.
+TEST_F(WidgetParticles, ColoursRunFromStartToEndPremultipliedByAlphaAndOpacity) {
+  struct Case {
+    bool additive;
+    uint8_t opacity;
+  };
+  const Case cases[] = {{true, 255}, {false, 255}, {true, 128}, {false, 64}};
+  const Color4F start{1.f, 0.5f, 0.25f, 1.f}, end{0.2f, 0.4f, 0.6f, 0.f};
+  constexpr float kDt = 0.05f, kLife = 1.f;
+  for (const Case& c : cases) {
+    ParticleSystem* p = ParticleSystem::createWithTotalParticles(8);
+    p->setDuration(0);
+    p->setLife(kLife);
+    p->setSpeed(0);
+    p->setStartSize(10);
+    p->setStartColor(start);
+    p->setEndColor(end);
+    p->setBlendAdditive(c.additive);
+    p->setOpacity(c.opacity);
+    p->setPosition(200, 300);
+    scene->addChild(p);
+    for (int frame = 1; frame <= 19; ++frame) {
+      h.stepDt(kDt);
+      ASSERT_EQ(ctx.quads.size(), 8u) << "frame " << frame;
+      const float t = kDt * static_cast<float>(frame) / kLife;
+      auto at = [&](float a, float b) { return a + (b - a) * t; };
+      const float alpha = at(start.a, end.a) * static_cast<float>(c.opacity) / 255.f;
+      const float want[4] = {at(start.r, end.r) * alpha * 255.f, at(start.g, end.g) * alpha * 255.f,
+                             at(start.b, end.b) * alpha * 255.f, alpha * 255.f};
+      for (const auto& q : ctx.quads) {
+        for (const Vertex& v : q.v) {
+          const float got[4] = {static_cast<float>(v.r), static_cast<float>(v.g),
+                                static_cast<float>(v.b), static_cast<float>(v.a)};
+          for (int k = 0; k < 4; ++k) {
+            ASSERT_NEAR(got[k], want[k], 1.f)
+                << "channel " << k << " at frame " << frame << (c.additive ? " additive" : "")
+                << " opacity " << static_cast<int>(c.opacity);
+          }
+        }
+        EXPECT_EQ(q.blend, c.additive ? BlendMode::Additive : BlendMode::Normal);
+      }
+    }
+    h.stepDt(kDt, 2);
+    EXPECT_EQ(p->getParticleCount(), 0) << "past their life";
+    p->removeFromParent();
+  }
+}
+
 }  // namespace

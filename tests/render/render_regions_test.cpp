@@ -239,16 +239,59 @@ const RegionCase kCases[] = {
      engine::FrameRecorder::kMaxRegions},
 };
 
+std::string regionCaseName(const ::testing::TestParamInfo<std::tuple<RegionCase, Scale>>& info) {
+  std::string n = std::get<0>(info.param).name;
+  for (char& ch : n) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return n + "_" + std::to_string(std::get<1>(info.param).width);
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, Regions,
                          ::testing::Combine(::testing::ValuesIn(kCases),
                                             ::testing::Values(Scale{320, 480}, Scale{480, 720})),
-                         [](const ::testing::TestParamInfo<std::tuple<RegionCase, Scale>>& info) {
-                           std::string n = std::get<0>(info.param).name;
-                           for (char& ch : n) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return n + "_" + std::to_string(std::get<1>(info.param).width);
-                         });
+                         regionCaseName);
+
+// kA's move is redrawn in one region, (18..116, 15..102) in window units.
+// Unchanged draws whose edge lies 0.7 units inside each of its four
+// edges, or just outside it: at fractional scales the region's pixels and the
+// draws' pixels round differently, and a region redrawn a pixel short on any
+// side leaves a seam.
+const RegionCase kSideCases[] = {
+    {"a draw reaching in from the left",
+     {kBack, draw(2, 0, 40, 18.7f, 30), kA},
+     {kBack, draw(2, 0, 40, 18.7f, 30), kA2},
+     1,
+     1},
+    {"a draw reaching in from the right",
+     {kBack, draw(2, 115.3f, 40, 100, 30), kA},
+     {kBack, draw(2, 115.3f, 40, 100, 30), kA2},
+     1,
+     1},
+    {"a draw reaching in from below",
+     {kBack, draw(2, 40, 0, 30, 15.7f), kA},
+     {kBack, draw(2, 40, 0, 30, 15.7f), kA2},
+     1,
+     1},
+    {"a draw reaching in from above",
+     {kBack, draw(2, 40, 101.3f, 30, 40), kA},
+     {kBack, draw(2, 40, 101.3f, 30, 40), kA2},
+     1,
+     1},
+    {"draws ending just outside every side",
+     {kBack, draw(2, 0, 40, 17.7f, 30), draw(3, 116.3f, 40, 100, 30), draw(4, 40, 0, 30, 14.7f),
+      draw(5, 40, 102.3f, 30, 40), kA},
+     {kBack, draw(2, 0, 40, 17.7f, 30), draw(3, 116.3f, 40, 100, 30), draw(4, 40, 0, 30, 14.7f),
+      draw(5, 40, 102.3f, 30, 40), kA2},
+     1,
+     1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sides, Regions,
+                         ::testing::Combine(::testing::ValuesIn(kSideCases),
+                                            ::testing::Values(Scale{400, 600}, Scale{437, 655},
+                                                              Scale{480, 720})),
+                         regionCaseName);
 
 }  // namespace
 }  // namespace rendertest
