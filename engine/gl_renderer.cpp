@@ -867,6 +867,74 @@ bool GLRenderer::ensureReducedTarget() {
   return true;
 }
 
+// A reduced pass's texels: the area it draws (x0..y1), the part it clears
+// and the part it draws into (both inside a partial frame's region).
+struct GLRenderer::ReducedTexels {
+  int vw = 0, vh = 0;    // the viewport: the frame divided, rounded up
+  float rx = 1, ry = 1;  // texels per frame pixel
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  int dx0 = 0, dy0 = 0, dx1 = 0, dy1 = 0;
+};
+
+// False when the area holds no texel.
+bool GLRenderer::reducedTexels(const Rect& area, int divisor, ReducedTexels& t) const {
+  // Texels of the area, one more on each side for the bilinear edge.
+  t.vw = (frameW_ + divisor - 1) / divisor, t.vh = (frameH_ + divisor - 1) / divisor;
+  // The projection maps the whole frame onto that viewport, so a frame pixel
+  // is vw / frameW texels wide (a little more than 1/divisor where the
+  // divisor does not divide the frame).
+  t.rx = static_cast<float>(t.vw) / static_cast<float>(frameW_);
+  t.ry = static_cast<float>(t.vh) / static_cast<float>(frameH_);
+  auto texel = [](float v, float scale, int limit, bool up) {
+    if (std::isnan(v)) return 0;
+    const float x = v * scale;
+    const float c =
+        std::clamp(up ? std::ceil(x) + 1.f : std::floor(x) - 1.f, 0.f, static_cast<float>(limit));
+    return static_cast<int>(c);
+  };
+  // The area in frame pixels, then in texels.
+  t.x0 = texel(area.minX() * scaleX_, t.rx, t.vw, false);
+  t.x1 = texel(area.maxX() * scaleX_, t.rx, t.vw, true);
+  t.y0 = texel(area.minY() * scaleY_, t.ry, t.vh, false);
+  t.y1 = texel(area.maxY() * scaleY_, t.ry, t.vh, true);
+  if (t.x1 <= t.x0 || t.y1 <= t.y0) return false;
+  // Cleared one texel wider than drawn: filtering at the composite's edge
+  // reads that far, and nothing left from an earlier pass may show.
+  t.cx0 = std::max(0, t.x0 - 1), t.cy0 = std::max(0, t.y0 - 1);
+  t.cx1 = std::min(reducedW_ > 0 ? reducedW_ : (frameW_ + 1) / 2, t.x1 + 1);
+  t.cy1 = std::min(reducedH_ > 0 ? reducedH_ : (frameH_ + 1) / 2, t.y1 + 1);
+  t.dx0 = t.x0, t.dy0 = t.y0, t.dx1 = t.x1, t.dy1 = t.y1;
+  return true;
+}
+
+// A partial frame's region shows only what its pixels sample: the texels
+// under them and one more each way for the filter (one more for rounding).
+// False when the composite would not reach the region.
+bool GLRenderer::limitToRegion(ReducedTexels& t) const {
+  const PixelRect& s = scissors_.back();
+  auto down = [](int v, float scale) {
+    return static_cast<int>(std::floor(static_cast<float>(v) * scale)) - 2;
+  };
+  auto up = [](int v, float scale) {
+    return static_cast<int>(std::ceil(static_cast<float>(v) * scale)) + 2;
+  };
+  const int sx0 = down(s.x, t.rx), sy0 = down(s.y, t.ry);
+  const int sx1 = up(s.x + s.w, t.rx), sy1 = up(s.y + s.h, t.ry);
+  t.cx0 = std::max(t.cx0, sx0), t.cy0 = std::max(t.cy0, sy0);
+  t.cx1 = std::min(t.cx1, sx1), t.cy1 = std::min(t.cy1, sy1);
+  t.dx0 = std::max(t.dx0, sx0), t.dy0 = std::max(t.dy0, sy0);
+  t.dx1 = std::min(t.dx1, sx1), t.dy1 = std::min(t.dy1, sy1);
+  return s.w > 0 && s.h > 0 && t.dx1 > t.dx0 && t.dy1 > t.dy0;
+}
+
+void GLRenderer::enterReducedPass(int divisor, float gain, const ReducedTexels& t) {
+  inReducedPass_ = true;
+  reducedDivisor_ = divisor;
+  reducedScaleX_ = t.rx, reducedScaleY_ = t.ry;
+  reducedGain_ = gain;
+}
+
 bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
   if (!inFrame_ || inReducedPass_ || divisor < 1 || !(gain > 0.f)) return false;
   clearNow();  // in the frame's own target, before another is bound
@@ -879,82 +947,35 @@ bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
     reducedGain_ = gain;
     return true;
   }
-  // Texels of the area, one more on each side for the bilinear edge.
-  const int vw = (frameW_ + divisor - 1) / divisor, vh = (frameH_ + divisor - 1) / divisor;
-  // The projection maps the whole frame onto that viewport, so a frame pixel
-  // is vw / frameW texels wide (a little more than 1/divisor where the
-  // divisor does not divide the frame).
-  const float rx = static_cast<float>(vw) / static_cast<float>(frameW_);
-  const float ry = static_cast<float>(vh) / static_cast<float>(frameH_);
-  auto texel = [](float v, float scale, int limit, bool up) {
-    if (std::isnan(v)) return 0;
-    const float t = v * scale;
-    const float c =
-        std::clamp(up ? std::ceil(t) + 1.f : std::floor(t) - 1.f, 0.f, static_cast<float>(limit));
-    return static_cast<int>(c);
-  };
-  // The area in frame pixels, then in texels.
-  const int x0 = texel(area.minX() * scaleX_, rx, vw, false),
-            x1 = texel(area.maxX() * scaleX_, rx, vw, true);
-  const int y0 = texel(area.minY() * scaleY_, ry, vh, false),
-            y1 = texel(area.maxY() * scaleY_, ry, vh, true);
-  if (x1 <= x0 || y1 <= y0) return false;
-  // Cleared one texel wider than drawn: filtering at the composite's edge
-  // reads that far, and nothing left from an earlier pass may show.
-  int cx0 = std::max(0, x0 - 1), cy0 = std::max(0, y0 - 1);
-  int cx1 = std::min(reducedW_ > 0 ? reducedW_ : (frameW_ + 1) / 2, x1 + 1);
-  int cy1 = std::min(reducedH_ > 0 ? reducedH_ : (frameH_ + 1) / 2, y1 + 1);
-  int dx0 = x0, dy0 = y0, dx1 = x1, dy1 = y1;
-  if (baseScissors_ > 0) {
-    // A partial frame's region shows only what its pixels sample: the texels
-    // under them and one more each way for the filter (one more for rounding).
-    const PixelRect& s = scissors_.back();
-    auto down = [](int v, float scale) {
-      return static_cast<int>(std::floor(static_cast<float>(v) * scale)) - 2;
-    };
-    auto up = [](int v, float scale) {
-      return static_cast<int>(std::ceil(static_cast<float>(v) * scale)) + 2;
-    };
-    const int sx0 = down(s.x, rx), sy0 = down(s.y, ry);
-    const int sx1 = up(s.x + s.w, rx), sy1 = up(s.y + s.h, ry);
-    cx0 = std::max(cx0, sx0), cy0 = std::max(cy0, sy0);
-    cx1 = std::min(cx1, sx1), cy1 = std::min(cy1, sy1);
-    dx0 = std::max(dx0, sx0), dy0 = std::max(dy0, sy0);
-    dx1 = std::min(dx1, sx1), dy1 = std::min(dy1, sy1);
-    if (s.w <= 0 || s.h <= 0 || dx1 <= dx0 || dy1 <= dy0) {
-      // The composite would not reach the region: nothing to draw.
-      inReducedPass_ = true;
-      reducedIdle_ = true;
-      reducedDivisor_ = divisor;
-      reducedScaleX_ = rx, reducedScaleY_ = ry;
-      reducedGain_ = gain;
-      reducedScissor_ = {0, 0, 0, 0};
-      return true;
-    }
+  ReducedTexels t;
+  if (!reducedTexels(area, divisor, t)) return false;
+  if (baseScissors_ > 0 && !limitToRegion(t)) {
+    // Nothing to draw.
+    enterReducedPass(divisor, gain, t);
+    reducedIdle_ = true;
+    reducedScissor_ = {0, 0, 0, 0};
+    return true;
   }
   flush();
   if (!ensureReducedTarget()) {
     bindFrameTarget();
     return false;
   }
-  cx1 = std::min(cx1, reducedW_), cy1 = std::min(cy1, reducedH_);
+  t.cx1 = std::min(t.cx1, reducedW_), t.cy1 = std::min(t.cy1, reducedH_);
   glBindFramebuffer(GL_FRAMEBUFFER, reducedFramebuffer_);
-  glViewport(0, 0, vw, vh);
+  glViewport(0, 0, t.vw, t.vh);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(cx0, cy0, cx1 - cx0, cy1 - cy0);
+  glScissor(t.cx0, t.cy0, t.cx1 - t.cx0, t.cy1 - t.cy0);
   glClearColor(0.f, 0.f, 0.f, 0.f);
-  const double t = timingStart();
+  const double start = timingStart();
   glClear(GL_COLOR_BUFFER_BIT);
-  timingEnd(t, {CallCost::Kind::Clear, nullptr, BlendMode::Normal, 0, divisor, 1.f,
-                static_cast<double>(cx1 - cx0) * (cy1 - cy0), 0});
-  reducedScissor_ = {dx0, dy0, dx1 - dx0, dy1 - dy0};
-  glScissor(dx0, dy0, dx1 - dx0, dy1 - dy0);
+  timingEnd(start, {CallCost::Kind::Clear, nullptr, BlendMode::Normal, 0, divisor, 1.f,
+                    static_cast<double>(t.cx1 - t.cx0) * (t.cy1 - t.cy0), 0});
+  reducedScissor_ = {t.dx0, t.dy0, t.dx1 - t.dx0, t.dy1 - t.dy0};
+  glScissor(t.dx0, t.dy0, t.dx1 - t.dx0, t.dy1 - t.dy0);
   setGain(gain);
-  inReducedPass_ = true;
-  reducedDivisor_ = divisor;
-  reducedScaleX_ = rx, reducedScaleY_ = ry;
-  reducedGain_ = gain;
-  reducedArea_ = {x0, y0, x1 - x0, y1 - y0};
+  enterReducedPass(divisor, gain, t);
+  reducedArea_ = {t.x0, t.y0, t.x1 - t.x0, t.y1 - t.y0};
   return true;
 }
 
@@ -1151,6 +1172,54 @@ constexpr int kMinPointRun = 32;
 constexpr float kSquareSlack = 1.f / 1024.f;
 }  // namespace
 
+// What one quad of a call of points is: not a square of one colour showing
+// the whole texture upright (the call goes as quads), a square that draws
+// nothing, or a point.
+enum class GLRenderer::PointFit { NotPoint, Nothing, Point };
+
+GLRenderer::PointFit GLRenderer::fitPoint(const Vertex* v, float largest, const Rect* clip,
+                                          PointVertex& p) const {
+  const float x0 = v[0].x, y0 = v[0].y, x1 = v[2].x, y1 = v[2].y;
+  const bool square =
+      v[1].x == x1 && v[1].y == y0 && v[3].x == x0 && v[3].y == y1 && x1 > x0 && y1 > y0;
+  const bool upright = v[0].u == 0.f && v[0].v == 1.f && v[1].u == 1.f && v[1].v == 1.f &&
+                       v[2].u == 1.f && v[2].v == 0.f && v[3].u == 0.f && v[3].v == 0.f;
+  if (!square || !upright) return PointFit::NotPoint;
+  for (int k = 1; k < 4; ++k) {
+    if (v[k].r != v[0].r || v[k].g != v[0].g || v[k].b != v[0].b || v[k].a != v[0].a) {
+      return PointFit::NotPoint;
+    }
+  }
+  const float w = (x1 - x0) * scaleX_, h = (y1 - y0) * scaleY_;
+  const float side = 0.5f * (w + h);
+  // GL draws no point smaller than a pixel, where a quad may cover nothing.
+  if (!(std::fabs(w - h) <= kSquareSlack) || !(side >= 1.f) || !(side <= largest)) {
+    return PointFit::NotPoint;
+  }
+  // A square wholly outside the frame, or of colour (0, 0, 0, 0) (which
+  // leaves the pixels under it as they are in either blend mode), draws
+  // nothing. Leaving it out also keeps every point the driver sees inside
+  // its viewport (see flushPoints).
+  const bool clear = (v[0].r | v[0].g | v[0].b | v[0].a) == 0;
+  if (clear || x1 * scaleX_ <= 0.f || x0 * scaleX_ >= static_cast<float>(frameW_) ||
+      y1 * scaleY_ <= 0.f || y0 * scaleY_ >= static_cast<float>(frameH_)) {
+    return PointFit::Nothing;
+  }
+  // Nor does one wholly outside the clip (the call comes whole: see drawQuads).
+  if (clip &&
+      (x1 <= clip->minX() || x0 >= clip->maxX() || y1 <= clip->minY() || y0 >= clip->maxY())) {
+    return PointFit::Nothing;
+  }
+  p.x = 0.5f * (x0 + x1);
+  p.y = 0.5f * (y0 + y1);
+  p.size = side;
+  p.r = v[0].r;
+  p.g = v[0].g;
+  p.b = v[0].b;
+  p.a = v[0].a;
+  return PointFit::Point;
+}
+
 // A call of many axis-aligned squares, each of one colour and showing the
 // whole texture upright (a particle system), becomes one point each. All or
 // none of the call's quads go this way, so the drawing order stays.
@@ -1161,56 +1230,27 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
     return false;
   }
   const float largest = std::min(maxPointSize_, kMaxPointSprite);
-  const auto frameWidth = static_cast<float>(frameW_), frameHeight = static_cast<float>(frameH_);
-  const bool clipped = !scissors_.empty();
-  const Rect clip = clipBounds();
+  const Rect clipRect = clipBounds();
+  const Rect* clip = scissors_.empty() ? nullptr : &clipRect;
   pointScratch_.resize(static_cast<std::size_t>(quadCount));
   std::size_t kept = 0;
   for (int q = 0; q < quadCount; ++q) {
-    const Vertex* v = quads + 4 * static_cast<std::size_t>(q);
-    const float x0 = v[0].x, y0 = v[0].y, x1 = v[2].x, y1 = v[2].y;
-    const bool square =
-        v[1].x == x1 && v[1].y == y0 && v[3].x == x0 && v[3].y == y1 && x1 > x0 && y1 > y0;
-    const bool upright = v[0].u == 0.f && v[0].v == 1.f && v[1].u == 1.f && v[1].v == 1.f &&
-                         v[2].u == 1.f && v[2].v == 0.f && v[3].u == 0.f && v[3].v == 0.f;
-    if (!square || !upright) return false;
-    for (int k = 1; k < 4; ++k) {
-      if (v[k].r != v[0].r || v[k].g != v[0].g || v[k].b != v[0].b || v[k].a != v[0].a) {
-        return false;
-      }
-    }
-    const float w = (x1 - x0) * scaleX_, h = (y1 - y0) * scaleY_;
-    const float side = 0.5f * (w + h);
-    // GL draws no point smaller than a pixel, where a quad may cover nothing.
-    if (!(std::fabs(w - h) <= kSquareSlack) || !(side >= 1.f) || !(side <= largest)) return false;
-    // A square wholly outside the frame, or of colour (0, 0, 0, 0) (which
-    // leaves the pixels under it as they are in either blend mode), draws
-    // nothing. Leaving it out also keeps every point the driver sees inside
-    // its viewport (see flushPoints).
-    const bool clear = (v[0].r | v[0].g | v[0].b | v[0].a) == 0;
-    if (clear || x1 * scaleX_ <= 0.f || x0 * scaleX_ >= frameWidth || y1 * scaleY_ <= 0.f ||
-        y0 * scaleY_ >= frameHeight) {
-      continue;
-    }
-    // Nor does one wholly outside the clip (the call comes whole: see drawQuads).
-    if (clipped &&
-        (x1 <= clip.minX() || x0 >= clip.maxX() || y1 <= clip.minY() || y0 >= clip.maxY())) {
-      continue;
-    }
-    PointVertex& p = pointScratch_[kept++];
-    p.x = 0.5f * (x0 + x1);
-    p.y = 0.5f * (y0 + y1);
-    p.size = side;
-    p.r = v[0].r;
-    p.g = v[0].g;
-    p.b = v[0].b;
-    p.a = v[0].a;
+    const PointFit fit =
+        fitPoint(quads + 4 * static_cast<std::size_t>(q), largest, clip, pointScratch_[kept]);
+    if (fit == PointFit::NotPoint) return false;
+    if (fit == PointFit::Point) ++kept;
   }
   pointScratch_.resize(kept);
   leftOut_ += quadCount - static_cast<int>(kept);
-  quadCount = static_cast<int>(kept);
+  appendPoints(texture, blend, opaque);
+  return true;
+}
+
+// The points in pointScratch_, into batches of the same texture and blend.
+void GLRenderer::appendPoints(Texture* texture, BlendMode blend, bool opaque) {
+  const int count = static_cast<int>(pointScratch_.size());
   if (!batchPoints_ && !vertices_.empty()) flush();
-  for (int done = 0; done < quadCount;) {
+  for (int done = 0; done < count;) {
     const int inBatch = static_cast<int>(points_.size());
     if (inBatch > 0 &&
         (texture != batchTexture_ || blend != batchBlend_ || inBatch >= kMaxQuadsPerCall)) {
@@ -1221,12 +1261,11 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
     batchPoints_ = true;
     batchTexture_ = texture;
     batchBlend_ = blend;
-    const int n = std::min(kMaxQuadsPerCall - static_cast<int>(points_.size()), quadCount - done);
+    const int n = std::min(kMaxQuadsPerCall - static_cast<int>(points_.size()), count - done);
     const auto from = pointScratch_.begin() + done;
     points_.insert(points_.end(), from, from + n);
     done += n;
   }
-  return true;
 }
 
 void GLRenderer::flushPoints() {

@@ -228,6 +228,10 @@ class GLRenderer : public RenderContext {
                          unsigned& texture);
   bool ensureFramebuffer(int width, int height);
   bool ensureReducedTarget();
+  struct ReducedTexels;
+  bool reducedTexels(const Rect& area, int divisor, ReducedTexels& t) const;
+  bool limitToRegion(ReducedTexels& t) const;
+  void enterReducedPass(int divisor, float gain, const ReducedTexels& t);
   void bindFrameTarget();
   bool startFrame(const Size& windowSize);
   void applyBlend(BlendMode blend);
@@ -255,6 +259,9 @@ class GLRenderer : public RenderContext {
   bool appendPointSprites(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend,
                           bool opaque);
   void flushPoints();
+  enum class PointFit;
+  PointFit fitPoint(const Vertex* v, float largest, const Rect* clip, PointVertex& p) const;
+  void appendPoints(Texture* texture, BlendMode blend, bool opaque);
   void clearNow();
   bool coversClearArea(const Vertex* quads, bool opaque) const;
   // Call timing (gl_renderer_costs.cpp).
@@ -307,6 +314,11 @@ class GLRenderer : public RenderContext {
   void bindSubsetLayout();
   bool ensureSpreadTarget(int width, int height);
   bool drawSubsetBatch();
+  struct SpreadPlan;
+  bool planSpreadBox(SpreadPlan& p) const;
+  void planSpreadGroups(SpreadPlan& p, int quads);
+  void drawSpreadGroups(const SpreadPlan& p, int quads);
+  void compositeSpreadGroups(const SpreadPlan& p);
   void warmSubsetDrawing();
   bool subsetWarm_ = false;  // the subset's shader variants made in this context
   int subsetGroups_ = -1;    // chosen when GL first starts

@@ -126,65 +126,68 @@ bool GLRenderer::ensureSpreadTarget(int width, int height) {
   return true;
 }
 
-// The batch (a gain pass, additive: a brighter subset, at full size or in
-// the reduced target) through the subset program: directly with one group,
-// else spread. False when it cannot be: the general way draws it then.
-bool GLRenderer::drawSubsetBatch() {
-  if (!programs_.subset.id || subsetGroups_ < 1 || batchPoints_ || batchOpaque_ ||
-      batchBlend_ != BlendMode::Additive || !batchTexture_ || batchTexture_->atlasPage() ||
-      !textures_.nameOf(batchTexture_) || !inReducedPass_ || reducedIdle_) {
-    return false;
-  }
-  const int n = static_cast<int>(vertices_.size() / 4);
-  // The target the pass draws into: the frame, or the reduced one, whose
-  // viewport holds the frame shrunk by the divisor.
-  const bool reduced = reducedDivisor_ > 1;
-  const int vw = reduced ? (frameW_ + reducedDivisor_ - 1) / reducedDivisor_ : frameW_;
-  const int vh = reduced ? (frameH_ + reducedDivisor_ - 1) / reducedDivisor_ : frameH_;
-  const double sx = static_cast<double>(scaleX_) * vw / frameW_;
-  const double sy = static_cast<double>(scaleY_) * vh / frameH_;
-  if (n == 0 || !buildSubsetVertices(sx, sy)) return false;
+// The target the pass draws into (the frame, or the reduced one, whose
+// viewport holds the frame shrunk by the divisor), the batch's box in its
+// pixels inside its clip, and the groups it is spread over.
+struct GLRenderer::SpreadPlan {
+  bool reduced = false;
+  int vw = 0, vh = 0;
+  double sx = 1, sy = 1;  // target pixels per window unit
+  int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+  int groups = 1, cols = 1, rows = 1;
+  int rw = 0, rh = 0;  // a group's part, whole tiles
+  int divisor() const { return reduced ? divisorOf : 1; }
+  int divisorOf = 1;
+};
 
-  // The batch's box in the target's pixels, inside its clip.
+// False when nothing of the batch shows.
+bool GLRenderer::planSpreadBox(SpreadPlan& p) const {
   float minX = vertices_[0].x, maxX = minX, minY = vertices_[0].y, maxY = minY;
   for (const Vertex& v : vertices_) {
     minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
     minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
   }
   PixelRect clip{0, 0, frameW_, frameH_};
-  if (reduced) {
+  if (p.reduced) {
     clip = reducedScissor_;
   } else if (!scissors_.empty()) {
     clip = scissors_.back();
   }
   auto pixel = [](double v, bool up) {
-    const double p = up ? std::ceil(v) : std::floor(v);
-    return static_cast<int>(std::clamp(p, -1.0, 65536.0));
+    const double q = up ? std::ceil(v) : std::floor(v);
+    return static_cast<int>(std::clamp(q, -1.0, 65536.0));
   };
-  const int bx0 = std::max(clip.x, pixel(minX * sx, false));
-  const int by0 = std::max(clip.y, pixel(minY * sy, false));
-  const int bx1 = std::min(clip.x + clip.w, pixel(maxX * sx, true));
-  const int by1 = std::min(clip.y + clip.h, pixel(maxY * sy, true));
-  if (bx1 <= bx0 || by1 <= by0) return true;  // nothing of it shows
-  const int bw = bx1 - bx0, bh = by1 - by0;
+  p.bx0 = std::max(clip.x, pixel(minX * p.sx, false));
+  p.by0 = std::max(clip.y, pixel(minY * p.sy, false));
+  p.bx1 = std::min(clip.x + clip.w, pixel(maxX * p.sx, true));
+  p.by1 = std::min(clip.y + clip.h, pixel(maxY * p.sy, true));
+  return p.bx1 > p.bx0 && p.by1 > p.by0;
+}
 
-  // As many groups as make enough tiles of work, in parts of whole tiles.
-  const int rw = (bw + kTile - 1) / kTile * kTile, rh = (bh + kTile - 1) / kTile * kTile;
+// As many groups as make enough tiles of work, in parts of whole tiles.
+void GLRenderer::planSpreadGroups(SpreadPlan& p, int quads) {
+  const int bw = p.bx1 - p.bx0, bh = p.by1 - p.by0;
+  p.rw = (bw + kTile - 1) / kTile * kTile;
+  p.rh = (bh + kTile - 1) / kTile * kTile;
   int groups =
-      std::min({subsetGroups_, n, std::max(1, kTargetTiles / (rw / kTile * (rh / kTile)))});
-  const long frameArea = static_cast<long>(vw) * vh * kMaxTargetFrames;
-  int cols = 1, rows = 1;
+      std::min({subsetGroups_, quads, std::max(1, kTargetTiles / (p.rw / kTile * (p.rh / kTile)))});
+  const long frameArea = static_cast<long>(p.vw) * p.vh * kMaxTargetFrames;
+  const int maxSize = textures_.maxSize();
   for (; groups > 1; --groups) {
-    cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(groups))));
-    rows = (groups + cols - 1) / cols;
-    if (cols * rw <= textures_.maxSize() && rows * rh <= textures_.maxSize() &&
-        static_cast<long>(cols) * rw * rows * rh <= frameArea) {
+    p.cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(groups))));
+    p.rows = (groups + p.cols - 1) / p.cols;
+    if (p.cols * p.rw <= maxSize && p.rows * p.rh <= maxSize &&
+        static_cast<long>(p.cols) * p.rw * p.rows * p.rh <= frameArea) {
       break;
     }
   }
-  if (groups > 1 && !ensureSpreadTarget(cols * rw, rows * rh)) groups = 1;
+  if (groups > 1 && !ensureSpreadTarget(p.cols * p.rw, p.rows * p.rh)) groups = 1;
+  p.groups = groups;
+}
 
-  const double t = timingStart();
+// The subset's draw calls: straight into the target with one group, else
+// each group from zero in its own part of the spread target.
+void GLRenderer::drawSpreadGroups(const SpreadPlan& p, int quads) {
   glBindTexture(GL_TEXTURE_2D, textures_.nameOf(batchTexture_));
   useFilter(false);
   applyBlend(BlendMode::Additive);
@@ -195,46 +198,42 @@ bool GLRenderer::drawSubsetBatch() {
               2.f * scaleY_ / static_cast<float>(frameH_), -1.f, -1.f);
   uploadVertices(subsetVertices_.data(), subsetVertices_.size() * sizeof(SubsetVertex));
   bindSubsetLayout();
-  if (groups <= 1) {
+  if (p.groups <= 1) {
     glUniform2f(programs_.subset.shift, 0.f, 0.f);
-    glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, spreadFramebuffer_);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, cols * rw, rows * rh);
-    glClearColor(0.f, 0.f, 0.f, 0.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    for (int g = 0; g < groups; ++g) {
-      // Every group from zero in its own part, the frame's pixels moved by
-      // whole pixels: the projection stays, the viewport moves.
-      const int rx = (g % cols) * rw, ry = (g / cols) * rh;
-      const int q0 = static_cast<int>(static_cast<long>(n) * g / groups);
-      const int q1 = static_cast<int>(static_cast<long>(n) * (g + 1) / groups);
-      glViewport(rx - bx0, ry - by0, vw, vh);
-      glScissor(rx, ry, bw, bh);
-      glUniform2f(programs_.subset.shift, static_cast<float>(rx - bx0),
-                  static_cast<float>(ry - by0));
-      glDrawElements(
-          GL_TRIANGLES, (q1 - q0) * 6, GL_UNSIGNED_SHORT,
-          reinterpret_cast<const void*>(static_cast<std::size_t>(q0) * 6 * sizeof(uint16_t)));
-      ++drawCalls_;
-    }
+    bindQuadLayout();
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, spreadFramebuffer_);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, p.cols * p.rw, p.rows * p.rh);
+  glClearColor(0.f, 0.f, 0.f, 0.f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const int bw = p.bx1 - p.bx0, bh = p.by1 - p.by0;
+  for (int g = 0; g < p.groups; ++g) {
+    // The frame's pixels moved by whole pixels: the projection stays, the
+    // viewport moves.
+    const int rx = (g % p.cols) * p.rw, ry = (g / p.cols) * p.rh;
+    const int q0 = static_cast<int>(static_cast<long>(quads) * g / p.groups);
+    const int q1 = static_cast<int>(static_cast<long>(quads) * (g + 1) / p.groups);
+    glViewport(rx - p.bx0, ry - p.by0, p.vw, p.vh);
+    glScissor(rx, ry, bw, bh);
+    glUniform2f(programs_.subset.shift, static_cast<float>(rx - p.bx0),
+                static_cast<float>(ry - p.by0));
+    glDrawElements(
+        GL_TRIANGLES, (q1 - q0) * 6, GL_UNSIGNED_SHORT,
+        reinterpret_cast<const void*>(static_cast<std::size_t>(q0) * 6 * sizeof(uint16_t)));
+    ++drawCalls_;
   }
   bindQuadLayout();
-  quads_ += n;
-  const int divisor = reduced ? reducedDivisor_ : 1;
-  if (timing_) {
-    timingEnd(t, {CallCost::Kind::Draw, batchTexture_, batchBlend_, n, divisor, reducedGain_,
-                  coveredPixels(vertices_.data(), n), 0});
-  }
-  if (groups <= 1) return true;
+}
 
-  // The parts added over the pass's target, one after another, texel for
-  // pixel.
-  if (reduced) {
+// The parts added over the pass's target, one after another, texel for pixel.
+void GLRenderer::compositeSpreadGroups(const SpreadPlan& p) {
+  if (p.reduced) {
     glBindFramebuffer(GL_FRAMEBUFFER, reducedFramebuffer_);
-    glViewport(0, 0, vw, vh);
+    glViewport(0, 0, p.vw, p.vh);
     glScissor(reducedScissor_.x, reducedScissor_.y, reducedScissor_.w, reducedScissor_.h);
   } else {
     bindFrameTarget();
@@ -242,13 +241,14 @@ bool GLRenderer::drawSubsetBatch() {
     applyScissor();
   }
   spreadQuads_.clear();
-  const auto fx = static_cast<float>(sx), fy = static_cast<float>(sy);
-  const float x0 = static_cast<float>(bx0) / fx, x1 = static_cast<float>(bx1) / fx;
-  const float y0 = static_cast<float>(by0) / fy, y1 = static_cast<float>(by1) / fy;
+  const auto fx = static_cast<float>(p.sx), fy = static_cast<float>(p.sy);
+  const float x0 = static_cast<float>(p.bx0) / fx, x1 = static_cast<float>(p.bx1) / fx;
+  const float y0 = static_cast<float>(p.by0) / fy, y1 = static_cast<float>(p.by1) / fy;
   const float tw = static_cast<float>(spreadW_), th = static_cast<float>(spreadH_);
-  for (int g = 0; g < groups; ++g) {
-    const auto rx = static_cast<float>((g % cols) * rw), ry = static_cast<float>((g / cols) * rh);
-    const auto fw = static_cast<float>(bw), fh = static_cast<float>(bh);
+  const auto fw = static_cast<float>(p.bx1 - p.bx0), fh = static_cast<float>(p.by1 - p.by0);
+  for (int g = 0; g < p.groups; ++g) {
+    const auto rx = static_cast<float>((g % p.cols) * p.rw);
+    const auto ry = static_cast<float>((g / p.cols) * p.rh);
     const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
     // The target's first row is its bottom one.
     const float us[4] = {rx, rx + fw, rx + fw, rx}, vs[4] = {ry, ry, ry + fh, ry + fh};
@@ -268,22 +268,52 @@ bool GLRenderer::drawSubsetBatch() {
   if (currentProgram_ == programs_.general.id) glUniform1f(programs_.general.gain, 1.f);
   const double tc = timingStart();
   uploadVertices(spreadQuads_.data(), spreadQuads_.size() * sizeof(Vertex));
-  glDrawElements(GL_TRIANGLES, groups * 6, GL_UNSIGNED_SHORT, nullptr);
+  glDrawElements(GL_TRIANGLES, p.groups * 6, GL_UNSIGNED_SHORT, nullptr);
   ++drawCalls_;
-  quads_ += groups;
+  quads_ += p.groups;
   if (currentProgram_ == programs_.general.id) glUniform1f(programs_.general.gain, reducedGain_);
   if (timing_) {
     CallCost cost{CallCost::Kind::Composite,
                   nullptr,
                   BlendMode::Additive,
-                  groups,
-                  divisor,
+                  p.groups,
+                  p.divisor(),
                   1.f,
-                  static_cast<double>(bw) * bh * groups,
+                  static_cast<double>(p.bx1 - p.bx0) * (p.by1 - p.by0) * p.groups,
                   0};
     cost.spread = true;
     timingEnd(tc, cost);
   }
+}
+
+// The batch (a gain pass, additive: a brighter subset, at full size or in
+// the reduced target) through the subset program: directly with one group,
+// else spread. False when it cannot be: the general way draws it then.
+bool GLRenderer::drawSubsetBatch() {
+  if (!programs_.subset.id || subsetGroups_ < 1 || batchPoints_ || batchOpaque_ ||
+      batchBlend_ != BlendMode::Additive || !batchTexture_ || batchTexture_->atlasPage() ||
+      !textures_.nameOf(batchTexture_) || !inReducedPass_ || reducedIdle_) {
+    return false;
+  }
+  const int n = static_cast<int>(vertices_.size() / 4);
+  SpreadPlan p;
+  p.reduced = reducedDivisor_ > 1;
+  p.divisorOf = reducedDivisor_;
+  p.vw = p.reduced ? (frameW_ + reducedDivisor_ - 1) / reducedDivisor_ : frameW_;
+  p.vh = p.reduced ? (frameH_ + reducedDivisor_ - 1) / reducedDivisor_ : frameH_;
+  p.sx = static_cast<double>(scaleX_) * p.vw / frameW_;
+  p.sy = static_cast<double>(scaleY_) * p.vh / frameH_;
+  if (n == 0 || !buildSubsetVertices(p.sx, p.sy)) return false;
+  if (!planSpreadBox(p)) return true;  // nothing of it shows
+  planSpreadGroups(p, n);
+  const double t = timingStart();
+  drawSpreadGroups(p, n);
+  quads_ += n;
+  if (timing_) {
+    timingEnd(t, {CallCost::Kind::Draw, batchTexture_, batchBlend_, n, p.divisor(), reducedGain_,
+                  coveredPixels(vertices_.data(), n), 0});
+  }
+  if (p.groups > 1) compositeSpreadGroups(p);
   return true;
 }
 
