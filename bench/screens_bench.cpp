@@ -8,7 +8,15 @@
 //
 //   screens_bench [--touches N] [--frames N] [--rounds N]
 //                 [--only screens|board|peer] [--passes] [--recorder]
-//                 [--subset-groups N]
+//                 [--subset-groups N] [--whole-game [WxH ...]]
+//
+// Beside the milliseconds, each screen prints its work counted exactly, as
+// any GPU pays it: blended pixels in screens (overdraw), draw calls, program
+// and texture switches, vertices, texture uploads after the screen's first
+// frame, and our CPU time until the frame is handed to GL (this thread's).
+// --whole-game: one whole game, every frame counted, through the recorder as
+// the program draws, at 540x960, 1080x2400 and 1440x3200 (or the sizes
+// given), each ending with one summary line.
 //
 // --recorder: the screens draw through the frame recorder, as the program
 // does (only what changed is redrawn; unchanged frames cost nothing).
@@ -19,6 +27,7 @@
 // covered (the median frame and the worst one).
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,11 +68,21 @@ struct Config {
   bool boardOnly = false;
   bool recorder = false;
   int subsetGroups = -1;  // the renderer's own choice
+  bool wholeGame = false;
+  std::vector<std::pair<int, int>> sizes;  // of the whole game
 };
 
 double nowMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// This thread's CPU time: the game's own work and the driver's on this
+// thread, not the rasteriser's threads.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The process's peak resident memory since the last reset, in MiB.
@@ -100,7 +119,50 @@ struct Stats {
   // waits for GL within the frame).
   std::vector<double> handed, touchHanded;
   std::vector<int> sinceTouch;  // the board: each frame's place after its touch
+  // Each frame's work, our CPU time until handed to GL, and whether it was
+  // the first frame of its scene.
+  std::vector<FrameWork> work;
+  std::vector<double> cpu;
+  std::vector<bool> firstOfScene;
 };
+
+double overdraw(const FrameWork& w) {
+  return w.framePixels > 0 ? w.pixelsBlended / w.framePixels : 0.0;
+}
+
+// Texture uploads in frames that were not their scene's first.
+int uploadsAfterFirst(const Stats& s) {
+  int n = 0;
+  for (std::size_t i = 0; i < s.work.size(); ++i) {
+    if (!s.firstOfScene[i]) n += s.work[i].uploads;
+  }
+  return n;
+}
+
+void printWork(const Stats& s) {
+  if (s.work.empty()) return;
+  std::vector<double> over, cpu = s.cpu;
+  std::vector<int> calls, programs, textures;
+  std::vector<long long> vertices;
+  long long bytes = 0;
+  for (std::size_t i = 0; i < s.work.size(); ++i) {
+    const FrameWork& w = s.work[i];
+    over.push_back(overdraw(w));
+    calls.push_back(w.drawCalls);
+    programs.push_back(w.programSwitches);
+    textures.push_back(w.textureSwitches);
+    vertices.push_back(w.vertices);
+    if (!s.firstOfScene[i]) bytes += w.uploadBytes;
+  }
+  auto most = [](const auto& v) { return *std::max_element(v.begin(), v.end()); };
+  std::printf(
+      "%-26s work (median/worst): overdraw %.2f/%.2f screens, draw calls %d/%d, program switches"
+      " %d/%d, texture switches %d/%d, vertices %lld/%lld, uploads after the first frame %d"
+      " (%lld bytes), cpu %.2f/%.2f ms\n",
+      "", median(over), most(over), median(calls), most(calls), median(programs), most(programs),
+      median(textures), most(textures), median(vertices), most(vertices), uploadsAfterFirst(s),
+      bytes, median(cpu), most(cpu));
+}
 
 // --- where a frame's time goes (--passes) ---
 
@@ -211,6 +273,7 @@ void printRow(const char* name, const Stats& s) {
                 *std::max_element(s.quads.begin(), s.quads.end()));
   std::printf("%-26s %9.2f %19s %11s %13s %9.1f\n", name, median(s.ms), range, calls, quads,
               s.peak);
+  printWork(s);
   if (!s.touchMs.empty()) {
     std::printf(
         "%-26s the frames of a correct touch: median %.2f ms (%.2f-%.2f), handed to GL after"
@@ -258,10 +321,17 @@ struct Screens {
   FrameRecorder* recorder = nullptr;         // when it is the context
   std::vector<PassFrame>* passes = nullptr;  // --passes: each frame's calls
 
+  const Scene* lastScene = nullptr;
+
   void frame(Stats& s) {
     const double t0 = nowMs();
+    const double c0 = threadCpuMs();
     h.director().mainLoop(kDt);
+    s.cpu.push_back(threadCpuMs() - c0);
     s.handed.push_back(nowMs() - t0);
+    s.work.push_back(context.lastFrameWork());
+    s.firstOfScene.push_back(h.director().getRunningScene() != lastScene);
+    lastScene = h.director().getRunningScene();
     window.finish();  // count the rasterising, not only the queueing
     s.ms.push_back(nowMs() - t0);
     // A frame the recorder found unchanged drew nothing.
@@ -273,7 +343,8 @@ struct Screens {
       for (const Rect& r : recorder->lastChangedRegions()) {
         area += static_cast<double>(r.size.width) * r.size.height;
       }
-      s.redrawn.push_back(area / (static_cast<double>(kWidth) * kHeight));
+      const Size win = h.director().getWinSize();
+      s.redrawn.push_back(area / (static_cast<double>(win.width) * win.height));
       s.regions.push_back(static_cast<int>(recorder->lastChangedRegions().size()));
     }
     if (passes) {
@@ -292,6 +363,7 @@ struct Screens {
     h.advance(seconds - kDt);
     h.director().setRenderContext(&context);
     h.director().mainLoop(kDt);
+    lastScene = h.director().getRunningScene();
     window.finish();
   }
   bool tapTag(int tag) {
@@ -360,6 +432,7 @@ void runScreens(const Config& cfg, desktop::GLWindow& window, GLRenderer& render
   RenderContext& context = cfg.recorder ? static_cast<RenderContext&>(recorder) : renderer;
   h.director().setRenderContext(&context);
   zendara::rendererInit(kWidth, kHeight);
+  renderer.setPixelCounting(true);
   Screens sc{h, renderer, context, window, cfg.recorder ? &recorder : nullptr};
   sc.skip(0.1f);
 
@@ -466,6 +539,88 @@ void runScreens(const Config& cfg, desktop::GLWindow& window, GLRenderer& render
   h.director().setRenderContext(nullptr);
   PlayLayer::clearRandomForTesting();
   zendara::shutdownForTests();
+}
+
+// --- one whole game, every frame counted ---
+
+// The title, a Normal game from its countdown through every correct touch to
+// the win, as the program draws it (through the recorder).
+bool playWholeGame(Screens& sc, Stats& game) {
+  sc.frames(game, 60);
+  if (!sc.tapTag(TopMenu::kTagNormalButton)) return false;
+  sc.frames(game, 210);  // the countdown
+  PlayLayer* g = sc.game();
+  if (!g) return false;
+  for (int guard = 0; guard < 32 && g->getRemainingCount() > 0; ++guard) {
+    Node* face = sc.target(g);
+    if (!face) return false;
+    sc.h.tapNode(face);
+    sc.frames(game, 30);
+  }
+  sc.frames(game, 300);  // the win, its medal and flowers
+  return g->getRemainingCount() == 0;
+}
+
+int runWholeGame(const Config& cfg, int w, int hgt) {
+  std::string error;
+  desktop::GLWindowOptions wo;
+  wo.width = w;
+  wo.height = hgt;
+  wo.offscreen = true;
+  auto window = desktop::GLWindow::create(wo, &error);
+  if (!window) {
+    std::fprintf(stderr, "screens_bench: no off-screen GL context: %s\n", error.c_str());
+    return 1;
+  }
+  bool played = false;
+  Stats game;
+  {
+    GLRenderer renderer;
+    renderer.setOffscreen(true);
+    if (!renderer.init()) {
+      std::fprintf(stderr, "screens_bench: the renderer does not start\n");
+      return 1;
+    }
+    if (cfg.subsetGroups >= 0) renderer.setSubsetGroups(cfg.subsetGroups);
+    renderer.setPixelCounting(true);
+    harness::Options o;
+    o.windowSize = Size(static_cast<float>(w), static_cast<float>(hgt));
+    o.language = "ja";
+    harness::Harness h(o);
+    PlayLayer::setRandomForTesting(20261223,
+                                   [n = 7u]() mutable { return n = n * 1103515245u + 12345u; });
+    FrameRecorder recorder(renderer);
+    h.director().setRenderContext(&recorder);
+    zendara::rendererInit(w, hgt);
+    Screens sc{h, renderer, recorder, *window, &recorder};
+    sc.skip(0.1f);
+    played = playWholeGame(sc, game);
+    h.director().setRenderContext(nullptr);
+    PlayLayer::clearRandomForTesting();
+    zendara::shutdownForTests();
+  }
+  char name[48];
+  std::snprintf(name, sizeof name, "whole game %dx%d", w, hgt);
+  printHeader();
+  printRow(name, game);
+  if (!played || game.work.empty()) {
+    std::printf("%s: the game did not reach its end\n", name);
+    return 1;
+  }
+  double worstOver = 0;
+  int worstCalls = 0;
+  for (const FrameWork& f : game.work) {
+    worstOver = std::max(worstOver, overdraw(f));
+    worstCalls = std::max(worstCalls, f.drawCalls);
+  }
+  std::printf(
+      "%s: frames %zu, worst overdraw %.2f screens, worst draw calls %d, uploads after first"
+      " frames %d, cpu median %.2f ms worst %.2f ms, worst frame %.1f ms\n",
+      name, game.ms.size(), worstOver, worstCalls, uploadsAfterFirst(game), median(game.cpu),
+      *std::max_element(game.cpu.begin(), game.cpu.end()),
+      *std::max_element(game.ms.begin(), game.ms.end()));
+  std::fflush(stdout);
+  return 0;
 }
 
 // --- the peer: one rain scene, three renderers ---
@@ -709,6 +864,13 @@ bool parse(int argc, char** argv, Config& cfg) {
       if (!number(cfg.rounds)) return false;
     } else if (a == "--subset-groups" && i + 1 < argc) {
       cfg.subsetGroups = std::max(0, std::atoi(argv[++i]));
+    } else if (a == "--whole-game") {
+      cfg.wholeGame = true;
+      int w = 0, h = 0;
+      while (i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+        cfg.sizes.emplace_back(w, h);
+        ++i;
+      }
     } else if (a == "--recorder") {
       cfg.recorder = true;
     } else if (a == "--passes") {
@@ -733,11 +895,19 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, cfg)) {
     std::fprintf(stderr,
                  "usage: screens_bench [--touches N] [--frames N] [--rounds N] "
-                 "[--only screens|board|peer] [--passes] [--recorder] [--subset-groups N]\n");
+                 "[--only screens|board|peer] [--passes] [--recorder] [--subset-groups N] "
+                 "[--whole-game [WxH ...]]\n");
     return 2;
   }
   ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   setLogQuiet(true);
+  if (cfg.wholeGame) {
+    if (cfg.sizes.empty()) cfg.sizes = {{540, 960}, {1080, 2400}, {1440, 3200}, {768, 1024}};
+    int status = 0;
+    for (const auto& size : cfg.sizes) status |= runWholeGame(cfg, size.first, size.second);
+    SDL_Quit();
+    return status;
+  }
   std::string error;
   desktop::GLWindowOptions wo;
   wo.width = kWidth;

@@ -203,6 +203,10 @@ bool FrameRecorder::spreadsSubsets() const {
   return target_.spreadsSubsets();
 }
 
+FrameWork FrameRecorder::lastFrameWork() const {
+  return changed_ ? target_.lastFrameWork() : FrameWork();
+}
+
 int FrameRecorder::lastFrameDrawCalls() const {
   return changed_ ? target_.lastFrameDrawCalls() : 0;
 }

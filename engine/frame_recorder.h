@@ -61,6 +61,7 @@ class FrameRecorder : public RenderContext {
   void endFrame() override;
   void reloadResources() override;
   int lastFrameDrawCalls() const override;
+  FrameWork lastFrameWork() const override;
   bool spreadsSubsets() const override;
 
  private:

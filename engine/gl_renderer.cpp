@@ -345,6 +345,7 @@ bool GLRenderer::drawUnderlay() {
   const double t = timingStart();
   uploadVertices(quad, sizeof quad);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+  countDraw(underlayTexture_, 4, static_cast<double>(r.w) * r.h, false);
   ++drawCalls_;
   ++quads_;
   ++unblended_;
@@ -382,6 +383,7 @@ void GLRenderer::clearNow() {
   glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
   const double t = timingStart();
   glClear(GL_COLOR_BUFFER_BIT);
+  work_.pixelsCleared += static_cast<double>(r.w) * r.h;
   timingEnd(t, {CallCost::Kind::Clear, nullptr, BlendMode::Normal, 0, 1, 1.f,
                 static_cast<double>(r.w) * r.h, 0});
   applyScissor();
@@ -421,6 +423,11 @@ bool GLRenderer::startFrame(const Size& windowSize) {
   scaleY_ = pixelH_ > 0 ? static_cast<float>(frameH_) / unitsUp : 1.f;
   drawCalls_ = 0;
   quads_ = 0;
+  work_ = FrameWork();
+  work_.framePixels = static_cast<double>(frameW_) * frameH_;
+  lastDrawTexture_ = lastDrawProgram_ = 0;
+  uploadsAtStart_ = textures_.uploads();
+  uploadBytesAtStart_ = static_cast<long long>(textures_.uploadedBytes());
   calls_.clear();
   vertices_.clear();
   batchTexture_ = nullptr;
@@ -614,8 +621,10 @@ void GLRenderer::flush() {
     uploadVertices(vertices_.data(), vertices_.size() * sizeof(Vertex));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
                    nullptr);
-    ++drawCalls_;
     const int n = static_cast<int>(vertices_.size() / 4);
+    countDraw(textures_.nameOf(batchTexture_), 4LL * n, pixelsOf(vertices_.data(), n),
+              !batchOpaque_);
+    ++drawCalls_;
     quads_ += n;
     if (timing_) {
       const bool reduced = inReducedPass_ && reducedDivisor_ > 1;
@@ -688,6 +697,9 @@ void GLRenderer::endFrame() {
   lastLeftOut_ = leftOut_;
   lastNearest_ = nearestQuads_;
   lastDrawCalls_ = drawCalls_;
+  work_.uploads = textures_.uploads() - uploadsAtStart_;
+  work_.uploadBytes = static_cast<long long>(textures_.uploadedBytes()) - uploadBytesAtStart_;
+  lastWork_ = work_;
   lastQuads_ = quads_;
   lastCalls_.swap(calls_);
   batchTexture_ = nullptr;
@@ -969,6 +981,7 @@ bool GLRenderer::beginReducedPass(const Rect& area, int divisor, float gain) {
   glClearColor(0.f, 0.f, 0.f, 0.f);
   const double start = timingStart();
   glClear(GL_COLOR_BUFFER_BIT);
+  work_.pixelsCleared += static_cast<double>(t.cx1 - t.cx0) * (t.cy1 - t.cy0);
   timingEnd(start, {CallCost::Kind::Clear, nullptr, BlendMode::Normal, 0, divisor, 1.f,
                     static_cast<double>(t.cx1 - t.cx0) * (t.cy1 - t.cy0), 0});
   reducedScissor_ = {t.dx0, t.dy0, t.dx1 - t.dx0, t.dy1 - t.dy0};
@@ -1018,6 +1031,7 @@ void GLRenderer::endReducedPass(BlendMode blend) {
   const double t = timingStart();
   uploadVertices(quad, sizeof quad);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+  countDraw(reducedTexture_, 4, pixelsOf(quad, 1), true);
   ++drawCalls_;
   ++quads_;
   if (timing_) {
@@ -1066,6 +1080,17 @@ void GLRenderer::setLeanUniforms() {
   }
   glUseProgram(programs_.general.id);
   currentProgram_ = programs_.general.id;
+}
+
+void GLRenderer::countDraw(unsigned texture, long long vertices, double pixels, bool blended) {
+  ++work_.drawCalls;
+  if (work_.drawCalls > 1 && texture != lastDrawTexture_) ++work_.textureSwitches;
+  if (work_.drawCalls > 1 && currentProgram_ != lastDrawProgram_) ++work_.programSwitches;
+  lastDrawTexture_ = texture;
+  lastDrawProgram_ = currentProgram_;
+  work_.vertices += vertices;
+  work_.pixelsDrawn += pixels;
+  if (blended) work_.pixelsBlended += pixels;
 }
 
 void GLRenderer::useProgram(unsigned id) {
@@ -1293,8 +1318,13 @@ void GLRenderer::flushPoints() {
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points_.size()));
     if (m > 0) glViewport(0, 0, frameW_, frameH_);
     bindQuadLayout();
-    ++drawCalls_;
     const int n = static_cast<int>(points_.size());
+    double squares = 0;  // the squares, unclipped
+    if (countPixels_) {
+      for (const PointVertex& p : points_) squares += static_cast<double>(p.size) * p.size;
+    }
+    countDraw(textures_.nameOf(batchTexture_), n, squares, !batchOpaque_);
+    ++drawCalls_;
     quads_ += n;
     if (timing_) {
       double pixels = 0;  // the squares, unclipped

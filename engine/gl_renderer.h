@@ -154,6 +154,9 @@ class GLRenderer : public RenderContext {
   void endFrame() override;
   void reloadResources() override;
   int lastFrameDrawCalls() const override { return lastDrawCalls_; }
+  FrameWork lastFrameWork() const override { return lastWork_; }
+  // On: frames also count the pixels they draw (a pass over every quad).
+  void setPixelCounting(bool on) { countPixels_ = on; }
   // Quads handed to GL in the last finished frame.
   int lastFrameQuads() const { return lastQuads_; }
   // Of those, the ones drawn without blending, and the ones drawn as points.
@@ -351,6 +354,16 @@ class GLRenderer : public RenderContext {
   void markUnshown(const PixelRect& r);
   PixelRect underlayRect_;
   PixelRect framePixels(const Size& windowSize, const Rect& r) const;
+  // Counts a draw call just made, with the texture and program it drew with.
+  void countDraw(unsigned texture, long long vertices, double pixels, bool blended);
+  double pixelsOf(const Vertex* quads, int quadCount) const {
+    return countPixels_ ? coveredPixels(quads, quadCount) : 0.0;
+  }
+  FrameWork work_, lastWork_;
+  bool countPixels_ = false;
+  unsigned lastDrawTexture_ = 0, lastDrawProgram_ = 0;
+  int uploadsAtStart_ = 0;
+  long long uploadBytesAtStart_ = 0;
   int drawCalls_ = 0;
   int lastDrawCalls_ = 0;
   int quads_ = 0;

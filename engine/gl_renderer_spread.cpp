@@ -201,6 +201,8 @@ void GLRenderer::drawSpreadGroups(const SpreadPlan& p, int quads) {
   if (p.groups <= 1) {
     glUniform2f(programs_.subset.shift, 0.f, 0.f);
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    countDraw(textures_.nameOf(batchTexture_), 4LL * quads, pixelsOf(vertices_.data(), quads),
+              true);
     ++drawCalls_;
     bindQuadLayout();
     return;
@@ -224,6 +226,8 @@ void GLRenderer::drawSpreadGroups(const SpreadPlan& p, int quads) {
     glDrawElements(
         GL_TRIANGLES, (q1 - q0) * 6, GL_UNSIGNED_SHORT,
         reinterpret_cast<const void*>(static_cast<std::size_t>(q0) * 6 * sizeof(uint16_t)));
+    countDraw(textures_.nameOf(batchTexture_), 4LL * (q1 - q0),
+              pixelsOf(vertices_.data() + 4 * static_cast<std::size_t>(q0), q1 - q0), true);
     ++drawCalls_;
   }
   bindQuadLayout();
@@ -269,6 +273,9 @@ void GLRenderer::compositeSpreadGroups(const SpreadPlan& p) {
   const double tc = timingStart();
   uploadVertices(spreadQuads_.data(), spreadQuads_.size() * sizeof(Vertex));
   glDrawElements(GL_TRIANGLES, p.groups * 6, GL_UNSIGNED_SHORT, nullptr);
+  countDraw(spreadTexture_, 4LL * p.groups,
+            countPixels_ ? static_cast<double>(p.bx1 - p.bx0) * (p.by1 - p.by0) * p.groups : 0.0,
+            true);
   ++drawCalls_;
   quads_ += p.groups;
   if (currentProgram_ == programs_.general.id) glUniform1f(programs_.general.gain, reducedGain_);

@@ -22,6 +22,22 @@ enum class BlendMode {
   Additive,  // ONE, ONE
 };
 
+// The work of one frame, counted exactly: what any GPU pays for, on any
+// machine, with no noise. Pixels are those of the target each draw went into
+// (a reduced target's are fewer); counting them is off unless asked for.
+struct FrameWork {
+  int drawCalls = 0;
+  // Between one draw call and the next.
+  int programSwitches = 0, textureSwitches = 0;
+  long long vertices = 0;
+  double pixelsDrawn = 0;    // covered by draws
+  double pixelsBlended = 0;  // of those, with blending on
+  double pixelsCleared = 0;
+  int uploads = 0;  // textures uploaded, whole
+  long long uploadBytes = 0;
+  double framePixels = 0;  // of the frame: overdraw is pixelsBlended over this
+};
+
 class RenderContext {
  public:
   virtual ~RenderContext() = default;
@@ -55,6 +71,8 @@ class RenderContext {
   virtual void reloadResources() {}
   // Per-frame statistics of the last finished frame.
   virtual int lastFrameDrawCalls() const { return 0; }
+  // The last finished frame's work (nothing for a frame that drew nothing).
+  virtual FrameWork lastFrameWork() const { return {}; }
 };
 
 // Builds one quad for an axis-aligned rectangle in local space under `world`.
