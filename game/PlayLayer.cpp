@@ -7,7 +7,10 @@
 #include <ctime>
 #include <random>
 
+#include "game/BoardGeometry.h"
 #include "game/EnemySprite.h"
+#include "game/PracticeLayer.h"
+#include "game/ReviewPanel.h"
 #include "layout/Pictures.h"
 #include "layout/Screen.h"
 #include "roster/Portrait.h"
@@ -97,20 +100,8 @@ constexpr float kStopColumn = 0.2f;
 constexpr float kShareColumn = 1.62f;
 constexpr float kAppsColumn = 3.0f;
 
-// The top row of buttons stands this many button sizes below the top edge
-// (beyond half a button).
-float topRowMargin(float winH) {
-  if (isTall(winH)) return 0.1f;
-  if (isSmall(winH)) return 0.08f;
-  return 0.3f;
-}
-
-// Between the top row and the name plate, in pixels.
-float plateMargin(float winH) {
-  if (isTall(winH)) return 30.0f;
-  if (isSmall(winH)) return 10.0f;
-  return 50.0f;
-}
+using game::plateMargin;
+using game::topRowMargin;
 
 // A radius burst that spins out from W/64 to W/5 at 90 degrees a second, for
 // `seconds` (its particles live up to twice that), then removes itself.
@@ -817,6 +808,54 @@ void PlayLayer::afterGame(int personNumber) {
   } else {
     SaveNotice::tellOnce(this, langFlag_);
   }
+  MakeReviewButton();
+}
+
+// In the free space under the board; where the board reaches the bottom edge
+// (3:4 screens) it stands over the lowest row, which is over by now.
+void PlayLayer::MakeReviewButton() {
+  const game::BoardGeometry g = game::boardGeometry(winW_, winH_);
+  const float below = static_cast<float>(g.y0);
+  const bool room = below >= winW_ * 0.36f * 0.3f * 1.6f;
+  const float width = winW_ * (room ? 0.36f : 0.28f);
+  const float height = width * 0.3f;
+  const float y = room ? below * 0.5f : height * 0.75f;
+  Label* title = Label::create(langFlag_ == 1 ? "Review" : "ふりかえり", "Helvetica",
+                               layout::fontSize(winW_, 40));
+  ControlButton* button = ControlButton::create(title, NineSliceSprite::create("btn052_03.png"));
+  button->setBackgroundSpriteForState(NineSliceSprite::create("btn052_03_PUSH.png"),
+                                      ControlState::Highlighted);
+  button->setTitleColorForState(Color3B::black(), ControlState::Normal);
+  button->setTitleColorForState(Color3B::white(), ControlState::Highlighted);
+  button->setZoomOnTouchDown(false);
+  button->setPreferredSize(Size(width, height));
+  button->setPosition(winW_ * 0.5f, y);
+  button->addHandler([this](Ref*, unsigned) { OpenReview(); }, kControlEventTouchUpInside);
+  addChild(button, kTagReview, kTagReview);
+}
+
+void PlayLayer::OpenReview() {
+  if (leaving_ == 1 || getChildByTag(ReviewPanel::kOrder)) return;
+  PlayBtnSound();
+  ReviewPanel* panel = ReviewPanel::create(
+      mistakes_, [this](int personIndex) { return rosterName(personIndex); }, langFlag_, soundFlag_,
+      [this] { OpenPractice(); },
+      [this] {
+        if (Node* b = getChildByTag(kTagReview)) b->setVisible(true);
+      });
+  if (!panel) return;
+  // Under the panel's own buttons; back when it closes.
+  if (Node* b = getChildByTag(kTagReview)) b->setVisible(false);
+  addChild(panel, ReviewPanel::kOrder, ReviewPanel::kOrder);
+}
+
+void PlayLayer::OpenPractice() {
+  if (leaving_ == 1) return;
+  PracticeLayer* practice = nullptr;
+  Scene* scene = PracticeLayer::scene(&practice);
+  if (!practice) return;
+  practice->start(soundFlag_, mistakes_);
+  Director::getInstance()->pushScene(scene);
 }
 
 int PlayLayer::SetHightScore(float time) {

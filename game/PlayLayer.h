@@ -36,6 +36,7 @@ class PlayLayer : public engine::Layer {
   static constexpr int kTagClock = 40015;
   static constexpr int kTagFinalTime = 50014;
   static constexpr int kTagMedal = 60008;
+  static constexpr int kTagReview = 20012;  // the review button of the result screen
 
   static engine::Scene* scene();
   static PlayLayer* create();
@@ -103,6 +104,9 @@ class PlayLayer : public engine::Layer {
   void GoTweete();
   void dsp_exp_human(int personNumber);
   void dsp_game_over();
+  // The review of this game's mistakes, and practice of exactly these faces.
+  void OpenReview();
+  void OpenPractice();
 
  private:
   PlayLayer();
@@ -126,6 +130,7 @@ class PlayLayer : public engine::Layer {
   void HankoAnimation();
   void FitNameLeftOfSeal(const engine::Node* seal);
   void recordKnowledge();
+  void MakeReviewButton();
   void PlayBtnSound();
   void SoundTitleStart();
   void playEffect(const char* file);

@@ -20,6 +20,7 @@
 #include "engine/gl_renderer.h"
 #include "engine/scene_dump.h"
 #include "game/PlayLayer.h"
+#include "game/PracticeLayer.h"
 #include "platform/desktop/assets_folder.h"
 #include "platform/desktop/data_lock.h"
 #include "platform/desktop/desktop_log.h"
@@ -494,6 +495,10 @@ class Host {
 void useSeed(long seed) {
   if (seed == 0) return;
   PlayLayer::setRandomForTesting(seed, [n = 7u]() mutable { return n = n * 1103515245u + 12345u; });
+  // Practice boards too, from the same seed.
+  PracticeLayer::setRandomForTesting([n = static_cast<uint32_t>(seed)]() mutable {
+    return static_cast<long>((n = n * 1103515245u + 12345u) >> 1);
+  });
 }
 
 // The game's portrait frame in a window of w x h (points or pixels): the

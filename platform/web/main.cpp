@@ -16,6 +16,7 @@
 #include "engine/frame_recorder.h"
 #include "engine/gl_renderer.h"
 #include "game/PlayLayer.h"
+#include "game/PracticeLayer.h"
 #include "platform/web/test_hooks.h"
 #include "platform/web/web_audio.h"
 
@@ -341,6 +342,9 @@ int main() {
     // A repeatable board, for comparing the page with the desktop program.
     PlayLayer::setRandomForTesting(seed,
                                    [n = 7u]() mutable { return n = n * 1103515245u + 12345u; });
+    PracticeLayer::setRandomForTesting([n = static_cast<uint32_t>(seed)]() mutable {
+      return static_cast<long>((n = n * 1103515245u + 12345u) >> 1);
+    });
   }
 
   if (!engine::font::loadUIFont("/fonts/ui.otf")) {

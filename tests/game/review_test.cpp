@@ -1,0 +1,132 @@
+// The review of a finished game: its button on the win and the lose screen,
+// the panel listing each confusion once with both faces and names, the back
+// key closing it, and practice of exactly these faces.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/PracticeLayer.h"
+#include "game/ReviewPanel.h"
+#include "game_test_support.h"
+
+namespace {
+
+using gametest::kFrame;
+using gametest::Play;
+
+std::set<std::string> labelsOf(engine::Node* root) {
+  std::set<std::string> out;
+  root->walk([&](engine::Node* n) {
+    if (auto* l = dynamic_cast<engine::Label*>(n)) out.insert(l->getString());
+  });
+  return out;
+}
+
+ReviewPanel* openPanel(Play& g) {
+  engine::Node* button = g.layer->getChildByTag(PlayLayer::kTagReview);
+  EXPECT_NE(button, nullptr);
+  if (!button) return nullptr;
+  g.h.tapNode(button);
+  g.h.stepDt(kFrame);
+  return dynamic_cast<ReviewPanel*>(g.layer->getChildByTag(ReviewPanel::kOrder));
+}
+
+TEST(GameReviewTest, ThePanelListsEachConfusionOnceWithBothNames) {
+  Play g;
+  PlayLayer* layer = g.start(1);
+  EXPECT_EQ(layer->getChildByTag(PlayLayer::kTagReview), nullptr) << "no review while playing";
+  g.findPersons(1);
+  const int a = g.target()->getTag();
+  EnemySprite* b = g.laterFace();
+  g.tap(b);
+  g.tap(b);  // the same confusion twice
+  g.findPersons(1);
+  const int c = g.target()->getTag();
+  EnemySprite* d = g.laterFace();
+  g.tap(d);
+  g.findPersons(14);
+  ASSERT_EQ(layer->getRemainingCount(), 0);
+
+  ReviewPanel* panel = openPanel(g);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->pairs().size(), 2u);
+  EXPECT_EQ(panel->pairs()[0].asked, a - 1);
+  EXPECT_EQ(panel->pairs()[0].touched, b->getTag() - 1);
+  EXPECT_EQ(panel->pairs()[1].asked, c - 1);
+  EXPECT_EQ(panel->pairs()[1].touched, d->getTag() - 1);
+  const std::set<std::string> texts = labelsOf(panel);
+  for (int p : {a, b->getTag(), c, d->getTag()}) {
+    EXPECT_EQ(texts.count(g.names[p - 1]), 1u) << g.names[p - 1];
+  }
+  std::set<std::string> portraits;
+  panel->walk([&](engine::Node* n) {
+    if (auto* s = dynamic_cast<engine::Sprite*>(n)) portraits.insert(s->getFileName());
+  });
+  for (int p : {a, b->getTag(), c, d->getTag()}) {
+    EXPECT_EQ(portraits.count(roster::portraitFile(p)), 1u) << p;
+  }
+  EXPECT_FALSE(layer->getChildByTag(PlayLayer::kTagReview)->isVisible());
+
+  // While it is open nothing behind it reacts: the stop button does not leave.
+  g.tap(layer->getChildByTag(PlayLayer::kTagStop));
+  g.h.stepDt(kFrame);
+  EXPECT_EQ(g.h.runningScene(), g.game);
+
+  g.h.backKey();
+  g.h.stepDt(kFrame);
+  EXPECT_EQ(layer->getChildByTag(ReviewPanel::kOrder), nullptr) << "the back key closes it";
+  EXPECT_TRUE(layer->getChildByTag(PlayLayer::kTagReview)->isVisible());
+  g.h.backKey();  // and then does nothing on the result screen
+  g.h.stepDt(kFrame);
+  EXPECT_EQ(g.h.runningScene(), g.game);
+}
+
+TEST(GameReviewTest, PractiseTheseStartsWithThisGamesConfusionsSideBySide) {
+  Play g;
+  PlayLayer* layer = g.start(1);
+  g.findPersons(2);
+  const int a = g.target()->getTag();
+  EnemySprite* b = g.laterFace();
+  g.tap(b);
+  g.findPersons(14);
+  ReviewPanel* panel = openPanel(g);
+  ASSERT_NE(panel, nullptr);
+  g.h.tapNode(panel->getChildByTag(ReviewPanel::kTagPractise));
+  g.h.stepDt(kFrame, 2);
+  auto practices = g.h.findAll<PracticeLayer>();
+  ASSERT_EQ(practices.size(), 1u);
+  const game::PracticeBoard& board = practices.front()->board();
+  int sa = -1, sb = -1;
+  for (int s = 0; s < 16; ++s) {
+    if (board.person[s] == a - 1) sa = s;
+    if (board.person[s] == b->getTag() - 1) sb = s;
+  }
+  ASSERT_GE(sa, 0);
+  ASSERT_GE(sb, 0);
+  EXPECT_EQ(game::neighbourSlot(sa), sb);
+
+  // Back from practice to the result screen, which still leads to the title.
+  g.h.backKey();
+  g.h.stepDt(kFrame);
+  EXPECT_EQ(g.h.runningScene(), g.game);
+  g.tap(layer->getChildByTag(PlayLayer::kTagStop));
+  g.h.stepDt(kFrame);
+  EXPECT_EQ(g.h.runningScene(), g.base);
+}
+
+TEST(GameReviewTest, ALostGameWithoutMistakesHasAReviewToo) {
+  Play g;
+  g.unlockFirst(0);
+  PlayLayer* layer = g.start(1);
+  g.findPersons(16, 70);  // slow: past the 250 s limit
+  ASSERT_EQ(layer->getResult(), -1);
+  ReviewPanel* panel = openPanel(g);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->pairs().empty());
+  EXPECT_EQ(labelsOf(panel).count("まちがいはありませんでした。"), 1u);
+  g.h.tapNode(panel->getChildByTag(ReviewPanel::kTagClose));
+  g.h.stepDt(kFrame);
+  EXPECT_EQ(layer->getChildByTag(ReviewPanel::kOrder), nullptr);
+}
+
+}  // namespace
