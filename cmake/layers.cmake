@@ -9,7 +9,7 @@ zendara_module(layout HEADERS DIRS layout LIBS zd_roster)
 zendara_module(bridge JNI DIRS shell/bridge LIBS zd_engine zd_roster zd_progress)
 zendara_module(screens DIRS screens LIBS zd_engine zd_progress zd_bridge zd_layout)
 zendara_module(game DIRS game LIBS zd_engine zd_roster zd_progress zd_bridge zd_screens zd_layout)
-zendara_module(encyclopedia DIRS encyclopedia LIBS zd_engine zd_roster zd_progress zd_bridge zd_screens zd_layout)
+zendara_module(encyclopedia DIRS encyclopedia LIBS zd_engine zd_roster zd_progress zd_bridge zd_screens zd_game zd_layout)
 zendara_module(title DIRS title LIBS zd_engine zd_progress zd_bridge zd_screens zd_game zd_encyclopedia zd_layout)
 # The composition root: starts the application on the title.
 zendara_module(app JNI DIRS app LIBS zd_engine zd_bridge zd_title)

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "game/PracticeLayer.h"
 #include "layout/Pictures.h"
 #include "layout/Screen.h"
 #include "progress/Progress.h"
@@ -204,6 +205,7 @@ void Zukan::GET_READ_USERDEFAULT_ZUKAN_DATA() {
   }
   GetYourLevel();
   GetHightScore();
+  knowledge_ = progress::readKnowledge(*store_);
 }
 
 void Zukan::GetYourLevel() {
@@ -369,6 +371,7 @@ void Zukan::MakeGui() {
   MakeSortGoju();
   MakeSortJidai();
   MakeInfoBTN();
+  MakeKnowledgeBar();
 }
 
 engine::ControlButton* Zukan::MakeCornerButton(const char* picture, float x, int tag,
@@ -431,6 +434,78 @@ void Zukan::MakeInfoBTN() {
   infoButton_ = MakeCornerButton("QV_BTN_123.png", RightCornerX(), kTagInfo, nullptr);
   infoButton_->addHandler([this](engine::Ref*, unsigned) { DspInfo(); },
                           engine::kControlEventTouchDown);
+}
+
+void Zukan::MakeKnowledgeBar() {
+  removeKept(practiceButton_);
+  removeKept(knownLabel_);
+  const float W = winSize_.width;
+  const float barY = kListBottom / 2;
+  char known[96];
+  std::snprintf(known, sizeof known, langFlag_ == 1 ? "Faces known %d / %d" : "覚えた顔 %d / %d人",
+                progress::knownCount(knowledge_), kPersons);
+  // The strip under the list is kListBottom high on every screen: its text
+  // and button keep inside it on the tall phones too.
+  knownLabel_ =
+      engine::Label::create(known, kFont, std::min(layout::fontSize(W, 34), kListBottom * 0.36f));
+  knownLabel_->setColor(engine::Color3B::white());
+  knownLabel_->setPosition(W * 0.27f, barY);
+  addChild(knownLabel_, kTagKnown, kTagKnown);
+
+  engine::Label* title =
+      engine::Label::create(langFlag_ == 1 ? "Practice" : "顔の練習", kFont,
+                            std::min(layout::fontSize(W, 38), kListBottom * 0.4f));
+  practiceButton_ =
+      engine::ControlButton::create(title, engine::NineSliceSprite::create(kSortImage));
+  practiceButton_->setBackgroundSpriteForState(engine::NineSliceSprite::create(kSortImagePushed),
+                                               engine::ControlState::Highlighted);
+  practiceButton_->setTitleColorForState(engine::Color3B::black(), engine::ControlState::Normal);
+  practiceButton_->setTitleColorForState(engine::Color3B::white(),
+                                         engine::ControlState::Highlighted);
+  practiceButton_->setZoomOnTouchDown(false);
+  practiceButton_->setPreferredSize({W * 0.36f, std::min(W * 0.36f * 0.3f, kListBottom * 0.8f)});
+  practiceButton_->setPosition(W * 0.73f, barY);
+  practiceButton_->addHandler([this](engine::Ref*, unsigned) { GoPractice(); },
+                              engine::kControlEventTouchDown);
+  addChild(practiceButton_, kTagPractice, kTagPractice);
+}
+
+void Zukan::GoPractice() {
+  if (leaving_ == 1 || detailPending_ == 1) return;
+  PlayBtnSound();
+  PracticeLayer* practice = nullptr;
+  engine::Scene* scene = PracticeLayer::scene(&practice);
+  if (!practice) return;
+  // Back from practice, the marks and the count show what it moved.
+  practice->start(soundFlag_, {}, [this] {
+    knowledge_ = progress::readKnowledge(*store_);
+    MakeKnowledgeBar();
+    const float offsetY = listView_ ? listView_->getContentOffset().y : 0.0f;
+    removeKept(listView_);
+    switch (listKind_) {
+      case kHiraGya:
+        MakeUserDict_HIRA_GYA();
+        break;
+      case kJidaJun:
+        MakeUserDict_JIDA_JUN();
+        break;
+      case kJidaGya:
+        MakeUserDict_JIDA_GYA();
+        break;
+      default:
+        MakeUserDict_HIRA_JUN();
+        break;
+    }
+    listView_->setContentOffset({0, offsetY}, false);
+  });
+  engine::Director::getInstance()->pushScene(scene);
+}
+
+std::string Zukan::masteryMark(int box) {
+  if (box <= 0) return "";
+  std::string mark;
+  for (int b = 1; b <= progress::kTopBox; ++b) mark += b <= box ? "●" : "○";
+  return mark;
 }
 
 // --- the list ---
@@ -519,6 +594,21 @@ void Zukan::BuildList(int readingDir, int birthYearDir, int kind, const HumanDAT
                                                   engine::kControlEventTouchDown);
     }
     portraitButtons_[i] = button;
+
+    const int box = knowledge_.person[rec.number - 1].box;
+    marks_[i] = nullptr;
+    if (box > 0) {
+      engine::Label* mark = engine::Label::create(masteryMark(box), kFont, nameFontSize_ * 0.45f);
+      // Known faces in gold, the others still grey.
+      mark->setColor(progress::isKnown(knowledge_, rec.number - 1)
+                         ? engine::Color3B(255, 210, 90)
+                         : engine::Color3B(170, 170, 170));
+      // In the free margin right of the row, level with its portrait.
+      const float rowRight = (W + L) / 2;
+      mark->setPosition((rowRight + W) / 2 - mark->getContentSize().width / 2,
+                        c + p / 2 - mark->getContentSize().height / 2);
+      marks_[i] = mark;
+    }
   }
 
   listView_ = engine::ScrollView::create({W, H - kListBottom});
@@ -537,6 +627,10 @@ void Zukan::BuildList(int readingDir, int birthYearDir, int kind, const HumanDAT
     listView_->addChild(nameLabels_[i], kZListName);
     listView_->addChild(portraitButtons_[i], kZListPortrait,
                         table[topIsFirst ? kLast - i : i].number);
+    if (marks_[i]) {
+      listView_->addChild(marks_[i], kZListName,
+                          kTagMark + table[topIsFirst ? kLast - i : i].number);
+    }
   }
   addChild(listView_);
 }
@@ -698,6 +792,8 @@ void Zukan::DSP_HumanTitle(int number) {
   removeKept(sortGojuButton_);
   removeKept(sortJidaiButton_);
   removeKept(infoButton_);
+  removeKept(practiceButton_);
+  removeKept(knownLabel_);
 
   const float W = winSize_.width;
   const float H = winSize_.height;

@@ -10,6 +10,7 @@
 
 #include "encyclopedia/HumanDAT.h"
 #include "engine/engine.h"
+#include "progress/Knowledge.h"
 #include "progress/Progress.h"
 #include "screens/FSAlertLayer.h"
 
@@ -34,6 +35,9 @@ class Zukan : public engine::Layer {
   static constexpr int kTagInfo = 20009;
   static constexpr int kTagFacebook = 20010;
   static constexpr int kTagHeaderName = 10021;
+  static constexpr int kTagPractice = 20013;
+  static constexpr int kTagKnown = 20014;
+  static constexpr int kTagMark = 30000;  // + person number: a row's mastery mark
   static constexpr int kTagAlert = FSAlertLayer::kOrder;
 
   // List kinds: the order last built.
@@ -66,6 +70,12 @@ class Zukan : public engine::Layer {
   void MakeSortGoju();
   void MakeSortJidai();
   void MakeInfoBTN();
+  // What the player knows: the count of faces known and the practice button,
+  // under the list.
+  void MakeKnowledgeBar();
+  void GoPractice();
+  // The mark of a person's review box: filled dots for the boxes reached.
+  static std::string masteryMark(int box);
   void MakeUserDict_HIRA_JUN();
   void MakeUserDict_HIRA_GYA();
   void MakeUserDict_JIDA_JUN();
@@ -183,6 +193,9 @@ class Zukan : public engine::Layer {
   int leaving_ = 0;
   int listBackBusy_ = 0;
   engine::ScrollView* listView_ = nullptr;
+  engine::ControlButton* practiceButton_ = nullptr;
+  engine::Label* knownLabel_ = nullptr;
+  progress::Knowledge knowledge_;
   std::unique_ptr<HumanData> rosterJa_;
   std::unique_ptr<HumanData_E> rosterEn_;
   engine::ScrollView* textView_ = nullptr;
@@ -215,6 +228,7 @@ class Zukan : public engine::Layer {
   engine::Sprite* namePlates_[kPersons] = {};
   engine::Label* nameLabels_[kPersons] = {};
   engine::ControlButton* portraitButtons_[kPersons] = {};
+  engine::Label* marks_[kPersons] = {};  // null for a person never asked
   int unlockFlags_[kFlagKeys] = {};
   float bestNormal_ = 0;
   float bestExpert_ = 0;

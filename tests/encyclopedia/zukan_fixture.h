@@ -213,7 +213,10 @@ class Visit {
     std::vector<engine::Label*> labels;
     std::vector<engine::ControlButton*> buttons;
     for (engine::Node* n : v->getContainer()->getChildren()) {
-      if (auto* l = dynamic_cast<engine::Label*>(n)) labels.push_back(l);
+      // A row's mastery mark is no name.
+      if (auto* l = dynamic_cast<engine::Label*>(n); l && l->getTag() < Zukan::kTagMark) {
+        labels.push_back(l);
+      }
       if (auto* b = dynamic_cast<engine::ControlButton*>(n)) buttons.push_back(b);
       if (auto* s = dynamic_cast<engine::Sprite*>(n); s && s->getFileName() == "btn057_10.png") {
         backgrounds.push_back(s);
