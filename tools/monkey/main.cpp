@@ -122,9 +122,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (allScreens) {
-    static const char* const kNeeded[] = {"title",     "normal game",  "expert game", "game won",
-                                          "game lost", "encyclopedia", "settings",    "help",
-                                          "ranking",   "dialog"};
+    static const char* const kNeeded[] = {
+        "title", "normal game", "expert game", "game won", "game lost", "encyclopedia", "settings",
+        "help",  "ranking",     "dialog",      "review",   "practice",  "practice done"};
     std::string missing;
     for (const char* need : kNeeded) {
       bool found = false;

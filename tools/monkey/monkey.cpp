@@ -23,6 +23,8 @@
 #include "engine/transition.h"
 #include "game/EnemySprite.h"
 #include "game/PlayLayer.h"
+#include "game/PracticeLayer.h"
+#include "game/ReviewPanel.h"
 #include "platform/headless/harness.h"
 #include "platform/local_host/desktop_host.h"
 #include "progress/Progress.h"
@@ -151,6 +153,7 @@ class Storm {
   ~Storm() {
     zendara::shutdownForTests();
     PlayLayer::clearRandomForTesting();
+    PracticeLayer::setRandomForTesting(nullptr);
     bridge::setNativeHost(nullptr);
   }
 
@@ -181,7 +184,11 @@ class Storm {
       e.kind = Kind::Tap;
       const float aim = unit(rng);
       engine::Node* target = nullptr;
-      if (playing) {
+      if (screen.practice && !screen.practice->finished() && screen.dialogs.empty() && aim < 0.6f) {
+        // Mostly the face asked, so that boards get to their end.
+        const int slot = screen.practice->targetSlot();
+        if (slot >= 0 && aim < 0.45f) target = screen.practice->faceAt(slot);
+      } else if (playing) {
         if (losing_ ? aim < 0.2f : aim < 0.5f) {
           target = targetFace(game, screen);
         } else if (losing_) {
@@ -226,6 +233,10 @@ class Storm {
     PlayLayer::setRandomForTesting(static_cast<long>(seed), [n = seed]() mutable {
       n = n * 1664525u + 1013904223u;
       return n;
+    });
+    PracticeLayer::setRandomForTesting([n = seed]() mutable {
+      n = n * 1664525u + 1013904223u;
+      return static_cast<long>(n >> 1);
     });
     switch (e.kind) {
       case Kind::Tap:
@@ -277,6 +288,8 @@ class Storm {
     if (s.help) out += " help";
     if (s.ranking) out += " ranking";
     if (s.game) out += " game(result " + std::to_string(s.game->getResult()) + ")";
+    if (s.review) out += " review";
+    if (s.practice) out += s.practice->finished() ? " practice(done)" : " practice";
     out += " dialogs " + std::to_string(s.dialogs.size());
     out += " unlocked " + std::to_string(shown_);
     out += h_.store().savesFailing() ? " saves failing" : "";
@@ -298,6 +311,7 @@ class Storm {
       return false;
     }
     noteScreen(screen, result);
+    if (screen.practice && !practiceBoardSound(*screen.practice, why)) return false;
 
     engine::SettingsStore& store = h_.store();
     const int shown = progress::unlockedCount(store, progress::kPersonCount);
@@ -340,6 +354,8 @@ class Storm {
     HelpLayer* help = nullptr;
     RankingLayer* ranking = nullptr;
     PlayLayer* game = nullptr;
+    PracticeLayer* practice = nullptr;
+    ReviewPanel* review = nullptr;
     std::vector<FSAlertLayer*> dialogs;
     std::vector<EnemySprite*> faces;
     std::vector<engine::Node*> controls;
@@ -363,6 +379,10 @@ class Storm {
         s.ranking = r;
       else if (auto* g = dynamic_cast<PlayLayer*>(n))
         s.game = g;
+      else if (auto* pr = dynamic_cast<PracticeLayer*>(n))
+        s.practice = pr;
+      else if (auto* rv = dynamic_cast<ReviewPanel*>(n))
+        s.review = rv;
       else if (auto* d = dynamic_cast<FSAlertLayer*>(n))
         s.dialogs.push_back(d);
       else if (auto* f = dynamic_cast<EnemySprite*>(n)) {
@@ -422,6 +442,28 @@ class Storm {
     return controls[static_cast<std::size_t>(rng() % controls.size())];
   }
 
+  // Sixteen different faces, each asked until found.
+  static bool practiceBoardSound(const PracticeLayer& p, std::string* why) {
+    std::vector<int> persons;
+    for (int slot = 0; slot < 16; ++slot) {
+      if (p.board().person[slot] >= 0) persons.push_back(p.board().person[slot]);
+    }
+    std::sort(persons.begin(), persons.end());
+    if (std::adjacent_find(persons.begin(), persons.end()) != persons.end()) {
+      *why = "a practice board shows a person twice";
+      return false;
+    }
+    if (persons.size() != 16u) {
+      *why = "a practice board of " + std::to_string(persons.size()) + " faces";
+      return false;
+    }
+    if (p.finished() != (p.remaining() == 0)) {
+      *why = "practice ended with " + std::to_string(p.remaining()) + " faces still to find";
+      return false;
+    }
+    return true;
+  }
+
   static bool resetConfirmed(const Screen& screen, const engine::SettingsStore& store) {
     if (!screen.settings) return false;
     for (int i = 0; i < progress::kPersonCount; ++i) {
@@ -446,6 +488,8 @@ class Storm {
     if (screen.help) seen("help");
     if (screen.ranking) seen("ranking");
     if (!screen.dialogs.empty()) seen("dialog");
+    if (screen.review) seen("review");
+    if (screen.practice) seen(screen.practice->finished() ? "practice done" : "practice");
     PlayLayer* game = screen.game;
     if (!game) counted_ = false;  // the next game on screen is a new one
     if (game) {

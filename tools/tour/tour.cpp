@@ -14,9 +14,13 @@
 #include <vector>
 
 #include "app/Entry.h"
+#include "encyclopedia/Zukan.h"
 #include "engine/engine.h"
 #include "engine/gl_renderer.h"
+#include "game/EnemySprite.h"
 #include "game/PlayLayer.h"
+#include "game/PracticeLayer.h"
+#include "game/ReviewPanel.h"
 #include "platform/desktop/frame_layout.h"
 #include "platform/desktop/gl_window.h"
 #include "platform/headless/harness.h"
@@ -333,6 +337,8 @@ void visitTitle(Tour& t) {
   }
 }
 
+void reviewAndPractise(Tour& t);
+
 // A Normal game: countdown, the hint fading in, a penalty, the win.
 void playNormalGame(Tour& t) {
   harness::Harness& h = t.h;
@@ -352,6 +358,7 @@ void playNormalGame(Tour& t) {
         t.shot("06_win_medal_seal");
         h.advance(3.f);
         t.shot("06b_win_description");
+        reviewAndPractise(t);
       }
       t.tapTag(PlayLayer::kTagStop, "stop button");
       h.step();
@@ -359,6 +366,51 @@ void playNormalGame(Tour& t) {
       t.failures.push_back(t.prefix + "no game scene");
     }
   }
+}
+
+// The review of the game just won, and practice of its mistakes: the board,
+// the names after a miss, the end.
+void reviewAndPractise(Tour& t) {
+  harness::Harness& h = t.h;
+  if (!t.tapTag(PlayLayer::kTagReview, "review button")) return;
+  h.step(2);
+  t.shot("06c_review_panel");
+  auto panels = h.findAll<ReviewPanel>();
+  Node* practise =
+      panels.empty() ? nullptr : panels.front()->getChildByTag(ReviewPanel::kTagPractise);
+  if (!practise) {
+    t.failures.push_back(t.prefix + "no practise button on the review panel");
+    return;
+  }
+  h.tapNode(practise);
+  h.step(2);
+  auto layers = h.findAll<PracticeLayer>();
+  if (layers.empty()) {
+    t.failures.push_back(t.prefix + "no practice scene");
+    return;
+  }
+  PracticeLayer* p = layers.front();
+  h.advance(2.f);
+  t.shot("06d_practice_board");
+  for (int s = 0; s < 16; ++s) {
+    if (s != p->targetSlot() && p->faceAt(s)) {
+      h.tapNode(p->faceAt(s));
+      break;
+    }
+  }
+  h.step(6);
+  t.shot("06e_practice_names_after_miss");
+  for (int guard = 0; guard < 40 && !p->finished(); ++guard) {
+    const int slot = p->targetSlot();
+    if (slot < 0 || !p->faceAt(slot)) break;
+    h.tapNode(p->faceAt(slot));
+    h.step(2);
+  }
+  if (!p->finished()) t.failures.push_back(t.prefix + "the practice did not end");
+  h.advance(1.f);
+  t.shot("06f_practice_end");
+  t.tapTag(PracticeLayer::kTagBack, "practice back button");
+  h.step(2);
 }
 
 // An Expert game lost on penalties.
@@ -412,6 +464,21 @@ void visitEncyclopedia(Tour& t) {
     t.tapTag(20002, "era sort button");
     h.advance(0.5f);
     t.shot("13_zukan_sorted_by_era");
+    if (t.tapTag(Zukan::kTagPractice, "encyclopedia practice button")) {
+      h.advance(1.f);
+      if (auto layers = h.findAll<PracticeLayer>(); !layers.empty()) {
+        PracticeLayer* p = layers.front();
+        for (int guard = 0; guard < 40 && !p->finished(); ++guard) {
+          const int slot = p->targetSlot();
+          if (slot < 0 || !p->faceAt(slot)) break;
+          h.tapNode(p->faceAt(slot));
+          h.step(2);
+        }
+      }
+      t.tapTag(PracticeLayer::kTagBack, "practice back button");
+      h.step(2);
+      t.shot("13b_zukan_marks_after_practice");
+    }
     t.tapTag(20000, "back to the title");
     h.step();
   }
@@ -543,6 +610,8 @@ bool runTour(const std::string& dir, const std::string& lang, const Run& run) {
     // Fixed draws, so every run shows the same boards.
     PlayLayer::setRandomForTesting(20261223,
                                    [n = 7u]() mutable { return n = n * 1103515245u + 12345u; });
+    PracticeLayer::setRandomForTesting(
+        [n = 11u]() mutable { return static_cast<long>((n = n * 1103515245u + 12345u) >> 1); });
     zendara::rendererInit(w, hgt);
     h.step();
 
@@ -573,6 +642,7 @@ bool runTour(const std::string& dir, const std::string& lang, const Run& run) {
     bridge::setNativeHost(nullptr);
 
     PlayLayer::clearRandomForTesting();
+    PracticeLayer::setRandomForTesting(nullptr);
     zendara::shutdownForTests();
     for (const auto& f : t.failures) std::fprintf(stderr, "tour: %s\n", f.c_str());
     ok = t.failures.empty() && t.shots > 0;
