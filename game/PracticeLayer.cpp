@@ -310,13 +310,10 @@ void PracticeLayer::finish() {
   removeChildByTag(kTagName, true);
   removeChildByTag(kTagFaceHint, true);
   for (int s = 0; s < game::kBoardSlots; ++s) removeChildByTag(kTagMissName + s, true);
-  SettingsStore* store = SettingsStore::getInstance();
-  progress::Knowledge k = progress::readKnowledge(*store);
   progress::GameRecord record;
   for (int slot : board_.answerOrder) record.asked.push_back({board_.person[slot], !missed_[slot]});
   record.mistakes = mistakes_;
-  moved_ = progress::recordGame(k, record);
-  progress::writeKnowledge(*store, k);
+  moved_ = progress::recordPractice(*SettingsStore::getInstance(), record, nullptr);
 
   LayerColor* panel = LayerColor::create(Color4B(0, 0, 0, 190), winW_ * 0.9f, winH_ * 0.3f);
   panel->setPosition(winW_ * 0.05f, winH_ * 0.35f);
@@ -345,7 +342,7 @@ void PracticeLayer::finish() {
   addChild(button, kZEnd + 1, kTagAgain);
 
   // A save that fails is told as anywhere else.
-  SaveNotice::flush(this, langFlag_);
+  SaveNotice::tellOnce(this, langFlag_);
 }
 
 void PracticeLayer::PracticeAgain() {

@@ -165,4 +165,13 @@ Progressed recordGame(Knowledge& k, const GameRecord& game) {
   return moved;
 }
 
+Progressed recordPractice(engine::SettingsStore& store, const GameRecord& game, bool* saved) {
+  Knowledge k = readKnowledge(store);
+  const Progressed moved = recordGame(k, game);
+  writeKnowledge(store, k);
+  const bool ok = store.flush();
+  if (saved) *saved = ok;
+  return moved;
+}
+
 }  // namespace progress

@@ -77,4 +77,9 @@ struct Progressed {
 // Adds one finished game to the record.
 Progressed recordGame(Knowledge& k, const GameRecord& game);
 
+// A practice game has no keys of its own: it reads the record, adds the game,
+// writes it back and flushes once. `saved` tells whether it reached the disk;
+// when it did not, the values stay in memory and the next flush saves them.
+Progressed recordPractice(engine::SettingsStore& store, const GameRecord& game, bool* saved);
+
 }  // namespace progress

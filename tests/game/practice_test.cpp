@@ -1,6 +1,7 @@
 // Practice played the way a player does: the names after a miss, the missed
 // face asked again later, the end that says what moved, the record updated
 // and nothing else of the game's saved data touched; the way back.
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "game/PracticeLayer.h"
 #include "game_test_support.h"
 #include "progress/Knowledge.h"
+#include "tests/support/dialog_queries.h"
 
 namespace {
 
@@ -186,6 +188,20 @@ TEST(PracticeTest, TheEndCountsFacesLearnedAndReviewed) {
   for (int p = 0; p < 12; ++p) knownOnBoard += onBoard.count(p) ? 1 : 0;
   // Four due, four new, and eight of the known to fill.
   EXPECT_EQ(knownOnBoard, 8);
+}
+
+TEST(PracticeTest, ASaveThatFailsIsToldAndKeptForTheNextOne) {
+  Practice t;
+  PracticeLayer* p = t.open();
+  t.h.store().failFlushesWith(ENOSPC);
+  for (int i = 0; i < 20 && !p->finished(); ++i) t.touchTarget();
+  ASSERT_TRUE(p->finished());
+  EXPECT_EQ(testsupport::dialogsOf(p).size(), 1u) << "the failed save is told";
+  EXPECT_EQ(progress::readKnowledge(t.h.store()).games, 1) << "kept in memory";
+  EXPECT_EQ(progress::readKnowledge(engine::SettingsStore(t.h.store().filePath())).games, 0);
+  t.h.store().failFlushesWith(0);
+  ASSERT_TRUE(t.h.store().flush());
+  EXPECT_EQ(progress::readKnowledge(engine::SettingsStore(t.h.store().filePath())).games, 1);
 }
 
 TEST(PracticeTest, BackLeavesOnceByKeyOrButton) {
