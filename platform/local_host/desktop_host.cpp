@@ -46,8 +46,16 @@ bool DesktopHost::english() const {
 }
 
 void DesktopHost::advertising(const char* method) {
+  const std::string m = method ? method : "";
+  // The walls of other apps and games are what the players' buttons ask
+  // for (more apps, more games): here they open the publisher's own page of
+  // apps, with the notice every link gives.
+  if (m == "showWallAstJni" || m == "showWallGameFeatJni") {
+    launchUrl(share::addresses().publisherStorePage);
+    return;
+  }
   // No ads on the desktop; the line is for whoever reads the full log.
-  engine::log("desktop: no ads here (%s)", method ? method : "");
+  engine::log("desktop: no ads here (%s)", m.c_str());
 }
 
 void DesktopHost::openPage(const std::string& url, bool copied) {

@@ -1,6 +1,7 @@
 // The desktop's answer to the bridge's requests: links open in the browser,
 // posts open the services' web pages with the text also on the clipboard,
-// best times go to a local ranking board, and there are no ads. What the
+// best times go to a local ranking board, the buttons for more apps and games
+// open the publisher's page of apps, and there are no ads. What the
 // system does (open an address, fill the clipboard) is behind System, so
 // tests and the screenshot tour run it without a desktop.
 #pragma once

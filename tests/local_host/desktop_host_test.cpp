@@ -193,15 +193,38 @@ TEST_F(DesktopHostTest, AdsAreQuietNoOps) {
   using AstExt::NativeCodeAst;
   for (void (*op)() : {&NativeCodeAst::initAst, &NativeCodeAst::showAst, &NativeCodeAst::hideAst,
                        &NativeCodeAst::dispAdfuri_top, &NativeCodeAst::hideAdfuri_top,
-                       &NativeCodeAst::showInstAID, &NativeCodeAst::showWallAst,
-                       &NativeCodeAst::showWallGameFeat, &NativeCodeAst::showInstAdfuri,
+                       &NativeCodeAst::showInstAID, &NativeCodeAst::showInstAdfuri,
                        &NativeCodeAst::showPopAmoAd, &NativeCodeAst::showExitAID}) {
     op();
   }
   EXPECT_TRUE(system_.opened.empty());
   EXPECT_EQ(notice(), nullptr);
   EXPECT_EQ(warnings(), 0);
-  EXPECT_EQ(h_->countLogged("desktop: no ads here ("), 11);
+  EXPECT_EQ(h_->countLogged("desktop: no ads here ("), 9);
+}
+
+// The walls of other apps and games are what the more-apps and more-games
+// buttons ask for: the publisher's page of apps, with the links' notice.
+TEST_F(DesktopHostTest, WallsOfOtherAppsOpenThePublishersPageOfApps) {
+  using AstExt::NativeCodeAst;
+  const struct {
+    void (*op)();
+    bool english;
+    const char* notice;
+  } cases[] = {
+      {&NativeCodeAst::showWallAst, false, "ブラウザで開いています"},
+      {&NativeCodeAst::showWallGameFeat, false, "ブラウザで開いています"},
+      {&NativeCodeAst::showWallGameFeat, true, "Opening in your browser"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notice);
+    if (c.english) setEnglish();
+    system_.opened.clear();
+    c.op();
+    EXPECT_EQ(system_.opened, std::vector<std::string>{share::addresses().publisherStorePage});
+    EXPECT_EQ(noticeText(), c.notice);
+  }
+  EXPECT_EQ(warnings(), 0);
 }
 
 TEST_F(DesktopHostTest, PostedScoresLandInTheRankingFile) {
