@@ -70,8 +70,11 @@ std::unique_ptr<GLWindow> GLWindow::create(const GLWindowOptions& options, std::
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!options.offscreen && options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (!options.offscreen && options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  const bool placed = options.placed && !options.offscreen;
+  w->window_ = SDL_CreateWindow(options.title.c_str(),
+                                placed ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                placed ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                options.width, options.height, flags);
   if (!w->window_) {
     setError(error, "no window");
     return nullptr;
@@ -224,6 +227,33 @@ bool GLWindow::isFullscreen() const {
 
 void GLWindow::resize(int w, int h) {
   SDL_SetWindowSize(window_, w, h);
+}
+
+void GLWindow::position(int* x, int* y) const {
+  SDL_GetWindowPosition(window_, x, y);
+}
+
+void GLWindow::moveTo(int x, int y) {
+  SDL_SetWindowPosition(window_, x, y);
+}
+
+bool GLWindow::bordersSize(int* top, int* left, int* bottom, int* right) const {
+  if (offscreen_) return false;
+  return SDL_GetWindowBordersSize(window_, top, left, bottom, right) == 0;
+}
+
+std::vector<PixelRect> GLWindow::usableAreas() {
+  std::vector<PixelRect> areas;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return areas;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) {
+      areas.push_back(PixelRect{r.x, r.y, r.w, r.h});
+    }
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return areas;
 }
 
 std::string GLWindow::glRendererName() const {

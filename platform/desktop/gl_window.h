@@ -6,6 +6,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/desktop/frame_layout.h"
 
 struct SDL_Window;
 
@@ -22,6 +25,11 @@ struct GLWindowOptions {
   bool resizable = false;
   // Start full-screen at the desktop's resolution (ignored off-screen).
   bool fullscreen = false;
+  // Where the window's content opens, in points (ignored off-screen); when
+  // not placed, it opens centred.
+  bool placed = false;
+  int x = 0;
+  int y = 0;
 };
 
 class GLWindow {
@@ -64,6 +72,15 @@ class GLWindow {
   bool isFullscreen() const;
   // Asks for a new window size in points (as a user's drag would).
   void resize(int w, int h);
+  // The top-left corner of the window's content, in points.
+  void position(int* x, int* y) const;
+  void moveTo(int x, int y);
+  // What the window's frame adds around its content (title bar, borders);
+  // false when the system does not say.
+  bool bordersSize(int* top, int* left, int* bottom, int* right) const;
+  // The usable area of every display in points (the desktop less its
+  // panels), the primary first; empty when there is no display.
+  static std::vector<PixelRect> usableAreas();
   // The framebuffer size in pixels (differs from the window size on HiDPI).
   void drawableSize(int* w, int* h) const;
   bool isOffscreen() const { return offscreen_; }

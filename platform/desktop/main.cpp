@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "platform/desktop/script.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/sdl_system.h"
+#include "platform/desktop/window_place.h"
 #include "platform/local_host/desktop_host.h"
 #include "shell/bridge/NativeHost.h"
 
@@ -112,7 +114,17 @@ class Host {
         presenter_(renderer, recorder) {
     sides_ = engine::TextureCache::getInstance()->addImage("side_pattern.png");
     fitFrame();
+    notePlace();
   }
+
+  // Where the window was when it was last a window (not full-screen), and
+  // whether it is full-screen now: what the next start opens as.
+  desktop::WindowPlace windowPlace() const {
+    desktop::WindowPlace p = place_;
+    p.fullscreen = window_.isFullscreen();
+    return p;
+  }
+  void setWindowPlace(const desktop::WindowPlace& place) { place_ = place; }
 
   // Until the window closes (or the process is interrupted).
   void runInteractive() {
@@ -429,12 +441,19 @@ class Host {
   }
 
   void windowEvent(Uint8 event) {
+    if (event == SDL_WINDOWEVENT_MOVED || event == SDL_WINDOWEVENT_SIZE_CHANGED) notePlace();
     if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SIZE_CHANGED ||
         event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_SHOWN) {
       windowDamaged();
     }
   }
   void windowDamaged() { presenter_.windowDamaged(); }
+
+  void notePlace() {
+    if (headless_ || window_.isFullscreen()) return;
+    window_.windowSize(&place_.width, &place_.height);
+    window_.position(&place_.x, &place_.y);
+  }
 
   double interval() const { return std::max(director_.getAnimationInterval(), 1.0 / 1000.0); }
 
@@ -487,6 +506,7 @@ class Host {
   int touchId_ = 0;
   int nextTouchId_ = 1;
   engine::Vec2 touchAt_;
+  desktop::WindowPlace place_;
   double lastFrame_ = 0;
 };
 
@@ -623,12 +643,35 @@ int run(const desktop::Options& options) {
   engine::SettingsStore store(dataDir + "/settings.txt");
   engine::SettingsStore::setInstance(&store);
 
+  // A window fits the display and opens as it was left (window.txt); off
+  // screen there is neither.
+  const std::string placeFile = dataDir + "/window.txt";
+  desktop::WindowPlace remembered;
+  desktop::WindowRequest request;
+  request.width = options.width;
+  request.height = options.height;
+  request.sizeGiven = options.sizeGiven;
+  request.fullscreen = options.fullscreen;
+  if (!options.headless) {
+    std::string problem;
+    if (desktop::readWindowPlace(placeFile, &remembered, &problem)) {
+      request.remembered = &remembered;
+    } else if (!problem.empty()) {
+      engine::logWarn("desktop: %s; the window opens at its usual size", problem.c_str());
+    }
+    request.usable = desktop::GLWindow::usableAreas();
+  }
+  desktop::WindowStart start = desktop::chooseWindowStart(request);
+
   desktop::GLWindowOptions wo;
-  wo.width = options.width;
-  wo.height = options.height;
+  wo.width = start.width;
+  wo.height = start.height;
+  wo.placed = !start.centred;
+  wo.x = start.x;
+  wo.y = start.y;
   wo.offscreen = options.headless;
   wo.resizable = true;
-  wo.fullscreen = options.fullscreen;
+  wo.fullscreen = start.fullscreen;
   wo.title = "Zendara";
   std::unique_ptr<desktop::GLWindow> window = desktop::GLWindow::create(wo, &error);
   if (!window) {
@@ -636,6 +679,23 @@ int run(const desktop::Options& options) {
                  options.headless ? "" : "Without a usable display, try --headless.\n");
     engine::SettingsStore::setInstance(nullptr);
     return 1;
+  }
+  // The title bar must be reachable too: once the system says how large the
+  // window's frame is, the window is fitted again with it.
+  if (!options.headless && !start.fullscreen &&
+      window->bordersSize(&request.borderTop, &request.borderLeft, &request.borderBottom,
+                          &request.borderRight)) {
+    const desktop::WindowStart framed = desktop::chooseWindowStart(request);
+    if (framed.width != start.width || framed.height != start.height) {
+      window->resize(framed.width, framed.height);
+    }
+    if (framed.x != start.x || framed.y != start.y) window->moveTo(framed.x, framed.y);
+    start = framed;
+  }
+  if (!options.headless) {
+    engine::log("desktop: window %dx%d at %d,%d%s (asked %dx%d)", start.width, start.height,
+                start.x, start.y, start.fullscreen ? ", full-screen" : "", start.layoutWidth,
+                start.layoutHeight);
   }
 
   int status = 0;
@@ -659,10 +719,20 @@ int run(const desktop::Options& options) {
       }
 
       // The game lays itself out once, in the frame's pixels (a high-DPI
-      // framebuffer gives more of them than the window has points).
-      int pixelW = 0, pixelH = 0;
+      // framebuffer gives more of them than the window has points), for the
+      // size asked for even where the window had to be smaller to fit.
+      int pixelW = 0, pixelH = 0, pointW = 0, pointH = 0;
       window->drawableSize(&pixelW, &pixelH);
+      window->windowSize(&pointW, &pointH);
+      if (!start.fullscreen && pointW > 0 && pointH > 0 &&
+          (start.layoutWidth != pointW || start.layoutHeight != pointH)) {
+        pixelW = static_cast<int>(std::lround(static_cast<double>(start.layoutWidth) * pixelW /
+                                              static_cast<double>(pointW)));
+        pixelH = static_cast<int>(std::lround(static_cast<double>(start.layoutHeight) * pixelH /
+                                              static_cast<double>(pointH)));
+      }
       const desktop::PixelRect game = startFrame(options, pixelW, pixelH);
+      engine::log("desktop: the game is laid out at %dx%d", game.w, game.h);
       auto director = std::make_unique<engine::Director>(
           engine::Size(static_cast<float>(game.w), static_cast<float>(game.h)));
       // Frames redraw only what changed, over the kept off-screen frame.
@@ -676,6 +746,10 @@ int run(const desktop::Options& options) {
 
       Host host(*window, renderer, recorder, *director, options.headless,
                 static_cast<float>(game.h) / height);
+      if (start.fullscreen) {
+        // Back from full-screen it is the window it would have been.
+        host.setWindowPlace({start.width, start.height, start.x, start.y, false});
+      }
       if (options.script == "-") {
         status = host.runStdin(width, height);
       } else if (!options.script.empty()) {
@@ -684,6 +758,12 @@ int run(const desktop::Options& options) {
         host.runInteractive();
       }
 
+      if (!options.headless) {
+        std::string writeError;
+        if (!desktop::writeWindowPlace(placeFile, host.windowPlace(), &writeError)) {
+          engine::logWarn("desktop: the window's place is not kept: %s", writeError.c_str());
+        }
+      }
       engine::AudioEngine::getInstance()->end();
       bridge::setNativeHost(nullptr);
       director.reset();  // the scenes go first, while GL is still there

@@ -39,7 +39,8 @@ bool readSize(const std::string& s, int* w, int* h) {
 
 std::string usageText() {
   return "Usage: zendara [options]\n"
-         "  --size WxH       window size in pixels (default 540x960)\n"
+         "  --size WxH       window size in pixels (default 540x960, or as last time);\n"
+         "                   scaled down to fit the screen, the game keeps its layout\n"
          "  --lang ja|en     language (default: from the locale)\n"
          "  --data-dir DIR   where the settings are kept\n"
          "                   (default: $XDG_DATA_HOME/zendara or ~/.local/share/zendara)\n"
@@ -113,6 +114,7 @@ bool parseOptions(int argc, const char* const* argv, Options* out, std::string* 
     if (arg == "--size") {
       std::string v;
       if (!takeValue(&v)) return false;
+      o.sizeGiven = true;
       if (!readSize(v, &o.width, &o.height)) {
         *error = "--size wants WxH in pixels, each from 16 to 8192 (for example 540x960), not \"" +
                  v + "\"";

@@ -9,9 +9,10 @@ namespace desktop {
 struct Options {
   int width = 540;
   int height = 960;
-  std::string language;   // "ja" or "en"; empty: from the locale
-  std::string dataDir;    // empty: the XDG data folder
-  std::string assetsDir;  // empty: the build's assets folder
+  bool sizeGiven = false;  // --size was given: it wins over the remembered size
+  std::string language;    // "ja" or "en"; empty: from the locale
+  std::string dataDir;     // empty: the XDG data folder
+  std::string assetsDir;   // empty: the build's assets folder
   std::string script;
   std::string logFile;   // empty: no log file
   long seed = 0;         // non-zero: every board is drawn from this seed

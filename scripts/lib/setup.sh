@@ -19,10 +19,11 @@ ZENDARA_WEB_PACKAGES=(
 )
 # The tests on top of both: the test and benchmark libraries, the formatter,
 # git (the format check lists the tracked files), headless Chromium for the
-# page and the Java fixture host (the JDK above).
+# page, an X server without a screen for the window's test, and the Java
+# fixture host (the JDK above).
 ZENDARA_TEST_PACKAGES=(
   git googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  chromium nodejs
+  chromium nodejs xvfb
 )
 
 # zendara_install_missing [run] [web] [test]: installs the packages of the
