@@ -15,6 +15,7 @@
 #include "engine/gl_renderer.h"
 #include "platform/desktop/gl_window.h"
 #include "platform/headless/harness.h"
+#include "progress/Knowledge.h"
 #include "progress/Progress.h"
 
 namespace {
@@ -95,6 +96,23 @@ void BM_ZukanSortPress(benchmark::State& state) {
   s.close();
 }
 BENCHMARK(BM_ZukanSortPress)->Arg(0)->Arg(1)->ArgName("english")->Unit(benchmark::kMillisecond);
+
+// The same with every person asked before: each row also gets its mastery mark.
+void BM_ZukanSortPressAllMarked(benchmark::State& state) {
+  Setup s(false);
+  progress::Knowledge k;
+  k.games = 40;
+  for (int i = 0; i < progress::kPersonCount; ++i)
+    k.person[i] = {3, 3, 40, 1 + i % progress::kTopBox};
+  progress::writeKnowledge(s.h->store(), k);
+  s.open();
+  for (auto _ : state) {
+    s.z->SortGoju();
+    s.h->step();
+  }
+  s.close();
+}
+BENCHMARK(BM_ZukanSortPressAllMarked)->Unit(benchmark::kMillisecond);
 
 void BM_ZukanEraPress(benchmark::State& state) {
   Setup s(false);

@@ -130,3 +130,29 @@ TEST(GameReviewTest, ALostGameWithoutMistakesHasAReviewToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameReviewTest, ManyConfusionsShowTheFirstFiveAndCountTheRest) {
+  for (bool english : {false, true}) {
+    harness::Harness h(gametest::options());
+    h.runScene(engine::Scene::create());
+    std::vector<progress::Confusion> mistakes;
+    for (int i = 0; i < 7; ++i) mistakes.push_back({10 + i, 40 + i, 1});
+    ReviewPanel* panel = ReviewPanel::create(
+        mistakes, [](int) { return "name"; }, english ? 1 : 0, 0, nullptr, nullptr);
+    ASSERT_NE(panel, nullptr);
+    h.runningScene()->addChild(panel);
+    h.step();
+    int portraits = 0;
+    panel->walk([&](engine::Node* n) {
+      auto* s = dynamic_cast<engine::Sprite*>(n);
+      if (s && s->getFileName().rfind("FN", 0) == 0) ++portraits;
+    });
+    EXPECT_EQ(portraits, 2 * ReviewPanel::kMostRows);
+    EXPECT_EQ(labelsOf(panel).count(english ? "and 2 more" : "ほか 2 件"), 1u);
+    EXPECT_EQ(panel->pairs().size(), 7u) << "practice takes them all";
+  }
+}
+
+}  // namespace
