@@ -38,6 +38,16 @@ inline constexpr PictureSize kTitlePortrait{840, 1000};
 inline constexpr PictureSize kLogo{640, 320};
 inline constexpr PictureSize kSubtitle{1100, 130};
 
+// Parts of a picture that nothing may cover, as fractions of its size from
+// its lower left corner (as the generator draws them).
+struct PicturePart {
+  float left, bottom, right, top;
+};
+// The title portrait's face, chin to hairline.
+inline constexpr PicturePart kTitlePortraitFace{0.34f, 0.27f, 0.66f, 0.50f};
+// The logo's letters in either language (its circle may be covered).
+inline constexpr PicturePart kLogoLetters{0.0f, 0.06f, 1.0f, 0.89f};
+
 // The help page: the illustration and its caption, and the text below.
 inline constexpr PictureSize kHelpPanel{500, 200};
 inline constexpr PictureSize kHelpText{500, 440};

@@ -76,6 +76,13 @@ constexpr float kPulseScale = 1.3f;  // the recommendations button's pulse
 constexpr float kSideLeftX = 0.1f, kSideRightX = 0.9f;
 constexpr float kSideLowY = 0.24f, kSideHighY = 0.4f;
 
+// On a screen wider than 9:16 (a tablet, the web page's 3:4 column) the
+// pictures and the labelled buttons are laid out for a 9:16 column of the
+// screen's height, one above the other: the subtitle, the logo's letters,
+// the portrait's face and the buttons, a small gap (of H) apart.
+constexpr float kColumnAspect = 9.0f / 16.0f;
+constexpr float kWideGap = 0.01f;
+
 // The logo and the subtitle at rest (before TitleDrop), as fractions of the
 // screen.
 constexpr float kLogoY = 0.72f;
@@ -134,11 +141,11 @@ bool TopMenu::init() {
   Size win = Director::getInstance()->getWinSize();
   W = win.width;
   H = win.height;
-  labelFontSize_ = layout::fontSize(W, kFontLabels);
+  b_ = buttonBase(W);
+  labelFontSize_ = layout::fontSize(ColumnWidth(), kFontLabels);
   statusFontSize_ = layout::fontSize(W, kFontStatus);
   START_BUSY_FLG = 0;
   ZUKAN_BUSY_FLG = 0;
-  b_ = buttonBase(W);
   store_ = SettingsStore::getInstance();
 
   MAKE_READ_USERDEFAULT_DATA();
@@ -232,9 +239,9 @@ void TopMenu::WarmUpTextures(float dt) {
 ControlButton* TopMenu::MakeLabelButton(const char* caption, float topY, int z) {
   Label* title = Label::create(caption, "Helvetica", labelFontSize_);
   NineSliceSprite* normal = NineSliceSprite::create("btn052_03.png");
-  normal->setScale(W * kLabelledWidth / kLabelledButton.width);
+  normal->setScale(ColumnWidth() * kLabelledWidth / kLabelledButton.width);
   NineSliceSprite* pushed = NineSliceSprite::create("btn052_03_PUSH.png");
-  pushed->setScale(W * kLabelledWidth / kLabelledButton.width);
+  pushed->setScale(ColumnWidth() * kLabelledWidth / kLabelledButton.width);
   ControlButton* button = ControlButton::create(title, normal);
   button->setBackgroundSpriteForState(pushed, ControlState::Highlighted);
   button->setTitleColorForState(Color3B::black(), ControlState::Normal);
@@ -263,15 +270,16 @@ ControlButton* TopMenu::MakeIconButton(const char* picture, float scale, float u
 
 void TopMenu::MakeGameButtons() {
   bool en = langFlag_ == 1;
-  normalButton_ =
-      MakeLabelButton(en ? "Play (Normal)" : "開国！初級編", H * kNormalTop, kTagNormalButton);
+  normalButton_ = MakeLabelButton(en ? "Play (Normal)" : "開国！初級編", ButtonTop(kNormalTop),
+                                  kTagNormalButton);
   normalButton_->addTargetWithActionForControlEvents(this, &TopMenu::START_Button,
                                                      kControlEventTouchUpInside);
-  expertButton_ =
-      MakeLabelButton(en ? "Play (Expert)" : "開国！上級編", H * kExpertTop, kTagExpertButton);
+  expertButton_ = MakeLabelButton(en ? "Play (Expert)" : "開国！上級編", ButtonTop(kExpertTop),
+                                  kTagExpertButton);
   expertButton_->addTargetWithActionForControlEvents(this, &TopMenu::START_Button2,
                                                      kControlEventTouchUpInside);
-  zukanButton_ = MakeLabelButton(en ? "Zendara List" : "ルフェラ", H * kZukanTop, kTagZukanButton);
+  zukanButton_ =
+      MakeLabelButton(en ? "Zendara List" : "ルフェラ", ButtonTop(kZukanTop), kTagZukanButton);
   zukanButton_->addTargetWithActionForControlEvents(this, &TopMenu::ZUKAN_Button,
                                                     kControlEventTouchUpInside);
 }
@@ -604,6 +612,55 @@ float TopMenu::TitleDrop() const {
   return std::max(0.f, kSubtitleY * H - (iconsBottom - bandHalf));
 }
 
+bool TopMenu::Wide() const {
+  return W > H * kColumnAspect;
+}
+
+// Wide: a 9:16 column, narrower still where the face, the letters and the
+// band would not fit under the icon row (the icons keep their size and the
+// banner's room).
+float TopMenu::ColumnWidth() const {
+  if (!Wide()) return W;
+  const float perWidth = (layout::kTitlePortraitFace.top - 0.5f) * layout::kTitlePortrait.height *
+                             kPortraitWidthShare / kPortraitWidth +
+                         (layout::kLogoLetters.top - layout::kLogoLetters.bottom) *
+                             layout::kLogo.height / kBackgroundWidth +
+                         kSubtitleHeight / kSubtitleUnit;
+  const float room = IconRowY() - b_ / 2 - H / 2 - 2 * kWideGap * H;
+  return std::min(H * kColumnAspect, room / perWidth);
+}
+
+// Wide: the logo's letters end a gap above the portrait's face.
+float TopMenu::LogoY() const {
+  if (!Wide()) return kLogoY * H - TitleDrop();
+  const float faceTop = H / 2 + (layout::kTitlePortraitFace.top - 0.5f) *
+                                    layout::kTitlePortrait.height * PortraitScale();
+  const float logoH = layout::kLogo.height * ColumnWidth() / kBackgroundWidth;
+  return faceTop + kWideGap * H + (0.5f - layout::kLogoLetters.bottom) * logoH;
+}
+
+float TopMenu::SubtitleX() const {
+  return Wide() ? W / 2 + (kSubtitleX - 0.5f) * ColumnWidth() : kSubtitleX * W;
+}
+
+// Wide: the band a gap above the logo's letters, below the icon row.
+float TopMenu::SubtitleY() const {
+  if (!Wide()) return kSubtitleY * H - TitleDrop();
+  const float logoH = layout::kLogo.height * ColumnWidth() / kBackgroundWidth;
+  const float lettersTop = LogoY() + (layout::kLogoLetters.top - 0.5f) * logoH;
+  const float bandHalf = kSubtitleHeight * (ColumnWidth() / kSubtitleUnit) / 2;
+  return std::min(lettersTop + kWideGap * H + bandHalf, IconRowY() - b_ / 2 - bandHalf);
+}
+
+// Wide: the buttons move down together until the first one's top is a gap
+// below the portrait's chin.
+float TopMenu::ButtonTop(float fraction) const {
+  if (!Wide()) return H * fraction;
+  const float chin = H / 2 + (layout::kTitlePortraitFace.bottom - 0.5f) *
+                                 layout::kTitlePortrait.height * PortraitScale();
+  return H * fraction - std::max(0.f, H * kNormalTop - (chin - kWideGap * H));
+}
+
 float TopMenu::IconRowY() const {
   return H - kBannerRoom - b_ / 2;
 }
@@ -611,8 +668,8 @@ float TopMenu::IconRowY() const {
 void TopMenu::MakeLogo() {
   if (logo_) logo_->removeFromParent();
   logo_ = Sprite::create(langFlag_ == 1 ? "Tovira_EN.png" : "Tovira.png");
-  logo_->setScale(W / kBackgroundWidth);
-  logo_->setPosition(0.5f * W, kLogoY * H - TitleDrop());
+  logo_->setScale(ColumnWidth() / kBackgroundWidth);
+  logo_->setPosition(0.5f * W, LogoY());
   logo_->setOpacity(0);
   addChild(logo_, kTagLogo, kTagLogo);
 }
@@ -620,8 +677,8 @@ void TopMenu::MakeLogo() {
 void TopMenu::MakeSubtitle() {
   if (subtitle_) subtitle_->removeFromParent();
   subtitle_ = Sprite::create(langFlag_ == 1 ? "GAMEDE_E.png" : "GAMEDE.png");
-  subtitle_->setScale(W / kSubtitleUnit);
-  subtitle_->setPosition(kSubtitleX * W, kSubtitleY * H - TitleDrop());
+  subtitle_->setScale(ColumnWidth() / kSubtitleUnit);
+  subtitle_->setPosition(SubtitleX(), SubtitleY());
   subtitle_->setOpacity(0);
   addChild(subtitle_, kTagSubtitle, kTagSubtitle);
 }
@@ -630,7 +687,7 @@ void TopMenu::TitleAnimation() {
   MakeLogo();
   logo_->runAction(Sequence::create(
       {FadeTo::create(2.f, 255), EaseBounceOut::create(ScaleTo::create(0.7f, 0.5f)),
-       EaseBounceOut::create(ScaleTo::create(0.7f, W / kBackgroundWidth))}));
+       EaseBounceOut::create(ScaleTo::create(0.7f, ColumnWidth() / kBackgroundWidth))}));
 }
 
 void TopMenu::TitleAnimation2() {
@@ -641,14 +698,14 @@ void TopMenu::TitleAnimation2() {
 void TopMenu::TitleAnimation_STOP() {
   if (!logo_) return;
   logo_->stopAllActions();
-  logo_->setPosition(0.5f * W, kLogoY * H - TitleDrop());
+  logo_->setPosition(0.5f * W, LogoY());
   logo_->setOpacity(255);
 }
 
 void TopMenu::TitleAnimation2_STOP() {
   if (!subtitle_) return;
   subtitle_->stopAllActions();
-  subtitle_->setPosition(kSubtitleX * W, kSubtitleY * H - TitleDrop());
+  subtitle_->setPosition(SubtitleX(), SubtitleY());
   subtitle_->setOpacity(255);
 }
 
@@ -659,7 +716,7 @@ void TopMenu::MakeShogunINIT() {
 }
 
 float TopMenu::PortraitScale() const {
-  return W * kPortraitWidthShare / kPortraitWidth;
+  return ColumnWidth() * kPortraitWidthShare / kPortraitWidth;
 }
 
 // The portrait starts small below the screen; the closed-eyes overlay waits

@@ -122,6 +122,14 @@ class TopMenu : public engine::Layer {
   void RemoveGameButtons();
   void MakeSoundButton(bool on);
   float TitleDrop() const;
+  // The width the title's pictures and labelled buttons are laid out for
+  // (ColumnWidth), and where the logo, the subtitle and the buttons stand.
+  bool Wide() const;
+  float ColumnWidth() const;
+  float LogoY() const;
+  float SubtitleX() const;
+  float SubtitleY() const;
+  float ButtonTop(float fraction) const;
   // The centres of the top row of icon buttons.
   float IconRowY() const;
   // The portrait at rest.

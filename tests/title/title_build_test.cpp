@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/Pictures.h"
 #include "screens/HelpLayer.h"
 #include "screens/SaveNotice.h"
 #include "tests/support/dialog_queries.h"
@@ -118,15 +119,20 @@ TEST_F(TitleTest, TheSubtitleStaysOutFromUnderTheIcons) {
     zendara::shutdownForTests();
     return p;
   };
-  for (const engine::Size size :
-       {engine::Size(540, 960), engine::Size(768, 1024), engine::Size(1536, 2048),
-        engine::Size(600, 800), engine::Size(480, 800), engine::Size(405, 720),
-        engine::Size(720, 1080)}) {
+  for (const engine::Size size : {engine::Size(540, 960), engine::Size(405, 720)}) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     const Placed p = place(size);
     EXPECT_NEAR(p.gap, 0.f, 0.01f);
     // The logo moves with the band, keeping its distance.
     EXPECT_NEAR(p.subtitleY - p.logoY, (0.826f - 0.72f) * size.height, 0.01f);
+  }
+  // Wider than 9:16 the pictures stand one above the other (next test); the
+  // band still never hides under the icons.
+  for (const engine::Size size :
+       {engine::Size(768, 1024), engine::Size(1536, 2048), engine::Size(600, 800),
+        engine::Size(480, 800), engine::Size(720, 1080)}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    EXPECT_GE(place(size).gap, -0.01f);
   }
   for (const engine::Size size :
        {engine::Size(720, 1280), engine::Size(1080, 1920), engine::Size(1080, 2160),
@@ -136,6 +142,57 @@ TEST_F(TitleTest, TheSubtitleStaysOutFromUnderTheIcons) {
     EXPECT_GE(p.gap, 0.f);
     EXPECT_FLOAT_EQ(p.logoY, 0.72f * size.height);
     EXPECT_FLOAT_EQ(p.subtitleY, 0.826f * size.height);
+  }
+}
+
+// Wider than 9:16 (tablets, the web page's 3:4 column) the subtitle, the
+// logo's letters, the portrait's face and the labelled buttons stand one
+// above the other, top to bottom, and no control covers the letters or the
+// face; the labelled buttons keep the 9:16 shape of half a column.
+TEST_F(TitleTest, OnWideScreensNothingCoversTheLogoOrTheFace) {
+  auto part = [](const engine::Node* n, const layout::PicturePart& p) {
+    const engine::Rect box = windowBox(n);
+    return engine::Rect(box.minX() + p.left * box.size.width,
+                        box.minY() + p.bottom * box.size.height,
+                        (p.right - p.left) * box.size.width, (p.top - p.bottom) * box.size.height);
+  };
+  auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+    return std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX()) > 1 &&
+           std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY()) > 1;
+  };
+  for (const char* lang : {"ja", "en"}) {
+    for (const engine::Size size :
+         {engine::Size(768, 1024), engine::Size(1536, 2048), engine::Size(600, 800),
+          engine::Size(480, 800), engine::Size(720, 1080)}) {
+      SCOPED_TRACE(std::string(lang) + " " + std::to_string(size.width) + "x" +
+                   std::to_string(size.height));
+      make(lang, size);
+      ASSERT_NE(start(), nullptr);
+      finishIntro();
+      const engine::Rect band = windowBox(child(TopMenu::kTagSubtitle));
+      const engine::Rect letters = part(child(TopMenu::kTagLogo), layout::kLogoLetters);
+      const engine::Rect face = part(child(TopMenu::kTagPortrait), layout::kTitlePortraitFace);
+      const engine::Rect first = windowBox(button(TopMenu::kTagNormalButton));
+      const engine::Rect icons = windowBox(button(TopMenu::kTagHelp));
+      EXPECT_LE(band.maxY(), icons.minY() + 0.5f);
+      EXPECT_LE(letters.maxY(), band.minY() + 0.5f);
+      EXPECT_LE(face.maxY(), letters.minY() + 0.5f);
+      EXPECT_LE(first.maxY(), face.minY() + 0.5f);
+      EXPECT_GE(windowBox(button(TopMenu::kTagZukanButton)).minY(), 0.f);
+      EXPECT_NEAR(first.size.width, 5 * first.size.height, 0.5f);
+      std::vector<engine::ControlButton*> controls;
+      menu->walk([&](engine::Node* n) {
+        auto* c = dynamic_cast<engine::ControlButton*>(n);
+        if (c && c->getTag() != TopMenu::kTagVeil) controls.push_back(c);
+      });
+      EXPECT_GE(controls.size(), 12u);
+      for (engine::ControlButton* c : controls) {
+        SCOPED_TRACE(c->getTag());
+        EXPECT_FALSE(overlap(windowBox(c), letters));
+        EXPECT_FALSE(overlap(windowBox(c), face));
+      }
+      zendara::shutdownForTests();
+    }
   }
 }
 

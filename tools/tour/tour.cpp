@@ -21,6 +21,7 @@
 #include "game/PlayLayer.h"
 #include "game/PracticeLayer.h"
 #include "game/ReviewPanel.h"
+#include "layout/Pictures.h"
 #include "platform/desktop/frame_layout.h"
 #include "platform/desktop/gl_window.h"
 #include "platform/headless/harness.h"
@@ -149,6 +150,7 @@ struct Tour {
     }
     checkEdges(name, frame);
     checkControls(name);
+    checkTitlePictures(name);
   }
 
   void checkEdges(const std::string& name, const Image& frame) {
@@ -188,6 +190,58 @@ struct Tour {
         // Edges that touch, or a pixel of rounding, are not an overlap.
         if (w > 1 && hh > 1) {
           failures.push_back(prefix + name + ": " + describe(a) + " overlaps " + describe(b));
+        }
+      }
+    }
+  }
+
+  // On a screen wider than 9:16 (a tablet, the web page's 3:4 column) the
+  // title's subtitle, the logo's letters and the portrait's face stand one
+  // above the other: none covers another, and no control covers the letters
+  // or the face. Checked once they are at rest.
+  void checkTitlePictures(const std::string& name) {
+    const float W = h.width(), H = h.height();
+    if (W <= H * 9.f / 16.f) return;
+    auto titles = h.findAll<TopMenu>();
+    if (titles.empty() || h.runningScene() != titles.front()->getParent()) return;
+    TopMenu* t = titles.front();
+    Node* logo = t->getChildByTag(TopMenu::kTagLogo);
+    Node* subtitle = t->getChildByTag(TopMenu::kTagSubtitle);
+    Node* portrait = t->getChildByTag(TopMenu::kTagPortrait);
+    if (!logo || !subtitle || !portrait) return;
+    for (Node* n : {logo, subtitle, portrait}) {
+      if (n->numberOfRunningActions() > 0 || n->getOpacity() < 255) return;
+    }
+    auto part = [](Node* n, const layout::PicturePart& p) {
+      const Rect box = n->getParent()->nodeToWorldTransform().apply(n->boundingBox());
+      return Rect(box.minX() + p.left * box.size.width, box.minY() + p.bottom * box.size.height,
+                  (p.right - p.left) * box.size.width, (p.top - p.bottom) * box.size.height);
+    };
+    struct Named {
+      const char* what;
+      Rect rect;
+    };
+    const Named pictures[] = {{"the subtitle", part(subtitle, {0, 0, 1, 1})},
+                              {"the logo's letters", part(logo, layout::kLogoLetters)},
+                              {"the portrait's face", part(portrait, layout::kTitlePortraitFace)}};
+    auto overlap = [](const Rect& a, const Rect& b) {
+      const float w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+      const float hh = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+      return w > 1 && hh > 1;
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+      for (std::size_t j = i + 1; j < 3; ++j) {
+        if (overlap(pictures[i].rect, pictures[j].rect)) {
+          failures.push_back(prefix + name + ": " + pictures[i].what + " overlaps " +
+                             pictures[j].what);
+        }
+      }
+    }
+    for (const Control& c : shownControls(h.runningScene())) {
+      if (c.dialog || c.rect.size.width >= W - 1) continue;  // dialogs and the veil lie over all
+      for (std::size_t i = 1; i < 3; ++i) {
+        if (overlap(c.rect, pictures[i].rect)) {
+          failures.push_back(prefix + name + ": " + describe(c) + " covers " + pictures[i].what);
         }
       }
     }
