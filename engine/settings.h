@@ -65,6 +65,11 @@ class SettingsStore {
   // failed; a flush that works again ends the run.
   bool takeUntoldFailure();
 
+  // A save that flush reported done was refused afterwards by the storage
+  // that keeps the folder (a browser writes its storage after the flush):
+  // saves fail from here as if the flush had, until one works again.
+  void reportRefusedSave(int error) { fail(error, "keeping"); }
+
   // What is in memory, and putting it back (a change whose save failed can be
   // undone, so memory and disk agree).
   const Values& values() const { return values_; }

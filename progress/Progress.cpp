@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -160,6 +161,40 @@ bool resetEncyclopedia(engine::SettingsStore& store) {
   if (store.flush()) return true;
   store.restoreValues(before);
   return false;
+}
+
+void mergeProgress(engine::SettingsStore& store, const engine::SettingsStore& theirs) {
+  const BestTimes mine = readBestTimes(store);
+  const BestTimes other = readBestTimes(theirs);
+  for (const std::string& key : theirs.keys()) {
+    const bool flag = key == kHumanOpenKey || key.compare(0, 6, "H_KEY_") == 0;
+    if (!store.hasKey(key)) {
+      const engine::SettingsStore::Value v = theirs.values().at(key);
+      if (v.isFloat) {
+        store.setFloatForKey(key, v.f);
+      } else {
+        store.setIntegerForKey(key, v.i);
+      }
+    } else if (flag && theirs.getIntegerForKey(key, 0) == 1) {
+      store.setIntegerForKey(key, 1);
+    }
+  }
+  // The top three of both: each time as often as the one holding it more.
+  std::vector<float> all(mine.top, mine.top + 3);
+  std::vector<float> rest(other.top, other.top + 3);
+  for (float t : mine.top) {
+    auto it = std::find(rest.begin(), rest.end(), t);
+    if (it != rest.end()) rest.erase(it);
+  }
+  all.insert(all.end(), rest.begin(), rest.end());
+  std::sort(all.begin(), all.end());
+  const char* const tops[3] = {kHighscore1, kHighscore2, kHighscore3};
+  for (int i = 0; i < 3; ++i) {
+    if (!isNoRecord(all[static_cast<size_t>(i)]))
+      store.setFloatForKey(tops[i], all[static_cast<size_t>(i)]);
+  }
+  if (other.normal < mine.normal) store.setFloatForKey(kHighscoreShokyu, other.normal);
+  if (other.expert < mine.expert) store.setFloatForKey(kHighscoreJoukyu, other.expert);
 }
 
 namespace {

@@ -90,6 +90,14 @@ AdPacing advanceAdCounter(engine::SettingsStore& store);
 // back as it was, so what the screens show is what the disk holds.
 bool resetEncyclopedia(engine::SettingsStore& store);
 
+// Folds what another writer saved (`theirs`, read from the file) into the
+// store, which holds this program's values, so neither loses progress: a
+// person won or a page opened in either stays so, the best times are the
+// best of both, the top three the fastest three of both (a time both hold is
+// counted once); for the other keys (language, sound, counters) this
+// program's value wins. Does not flush.
+void mergeProgress(engine::SettingsStore& store, const engine::SettingsStore& theirs);
+
 // Removes values the game never writes (a time that is nan, inf, negative or
 // beyond the no-record value; a flag or counter out of its range; a float
 // under an integer key; an unlock key past the last person), so each reads as

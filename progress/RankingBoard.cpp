@@ -194,6 +194,27 @@ std::string toText(const Board& board) {
   return out;
 }
 
+void mergeBoards(Board& into, const Board& other) {
+  for (int i = 0; i < 2; ++i) {
+    std::vector<Entry> have = into.times[i];
+    std::vector<Entry> add;
+    for (const Entry& e : other.times[i]) {
+      const auto same = std::find_if(have.begin(), have.end(), [&](const Entry& h) {
+        return h.milliseconds == e.milliseconds && h.date == e.date;
+      });
+      if (same != have.end()) {
+        have.erase(same);
+      } else {
+        add.push_back(e);
+      }
+    }
+    std::sort(add.begin(), add.end(),
+              [](const Entry& a, const Entry& b) { return a.serial < b.serial; });
+    for (const Entry& e : add) addTime(into, i + 1, e.milliseconds, e.date);
+  }
+  into.completionTenths = std::max(into.completionTenths, other.completionTenths);
+}
+
 Salvage salvage(const std::string& text, Board* out, const std::string& path) {
   Salvage result;
   Board b;

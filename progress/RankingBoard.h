@@ -2,6 +2,7 @@
 // the game posts, per game type, kept in a file of the data folder.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,9 @@ struct Entry {
 
 struct Board {
   // Index 0 Normal, 1 Expert: fastest first; equal times in posting order.
-  std::vector<Entry> times[2];
+  std::array<std::vector<Entry>, 2> times;
   // The last time posted per type, also when it is not among the ten.
-  Entry latest[2];
+  std::array<Entry, 2> latest;
   int completionTenths = -1;  // last completion posted, -1 none
   int nextSerial = 1;
 };
@@ -41,6 +42,9 @@ void addTime(Board& board, int gameType, int milliseconds, const std::string& da
 // and says how many it dropped, logging them under `path` (none when empty). Either way what
 // they return, toText writes in a form parse accepts.
 std::string toText(const Board& board);
+// Adds the times of `other` that `into` does not hold (another writer's
+// board), oldest first, and the higher completion.
+void mergeBoards(Board& into, const Board& other);
 bool parse(const std::string& text, Board* out);
 struct Salvage {
   int droppedLines = 0;

@@ -128,6 +128,14 @@ void DesktopHost::postHighScore(int kind, int score, const char* /*text*/) {
   saveBoard(before);
 }
 
+void DesktopHost::takeOverBoard() {
+  const ranking::Board mine = board_;
+  board_ = boardFile_.load();
+  const ranking::Board theirs = board_;
+  ranking::mergeBoards(board_, mine);
+  if (ranking::toText(board_) != ranking::toText(theirs)) saveBoard(theirs);
+}
+
 void DesktopHost::saveBoard(const ranking::Board& before) {
   if (boardFile_.save(board_)) {
     failureTold_ = false;

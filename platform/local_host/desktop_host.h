@@ -46,6 +46,9 @@ class DesktopHost : public bridge::NativeHost {
   // What the board file holds: a time whose save failed is not on it.
   const ranking::Board& board() const { return board_; }
   ranking::BoardFile& boardFile() { return boardFile_; }
+  // Another writer of the folder has gone (a tab of the page): reads the
+  // board it left, adds this host's times to it and saves.
+  void takeOverBoard();
 
  private:
   bool english() const;

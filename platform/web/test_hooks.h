@@ -17,5 +17,8 @@ void recordFrameTime(double ms);
 void recordFramePixels(double pixels, double full);
 // Registers the web host behind the bridge.
 void installHost();
+// This tab became the writer: the board the last writer left, with this
+// tab's times added, saved.
+void takeOverBoard();
 
 }  // namespace web

@@ -42,17 +42,27 @@ class WebHost : public bridge::NativeHost {
     host_.postHighScore(kind, score, text);
     zd_js_save_data();
   }
+  void takeOverBoard() {
+    host_.takeOverBoard();
+    zd_js_save_data();
+  }
 
  private:
   BrowserSystem system_;
   desktop::DesktopHost host_;
 };
 
+WebHost* g_host = nullptr;
+
 }  // namespace
 
 void installHost() {
-  static WebHost* host = new WebHost();
-  bridge::setNativeHost(host);
+  if (!g_host) g_host = new WebHost();
+  bridge::setNativeHost(g_host);
+}
+
+void takeOverBoard() {
+  if (g_host) g_host->takeOverBoard();
 }
 
 }  // namespace web

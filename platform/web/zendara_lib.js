@@ -231,11 +231,17 @@ mergeInto(LibraryManager.library, {
 
   // The data folder lives in IndexedDB. One sync at a time; a save asked for
   // during a sync runs when it ends, so the last state always reaches the disk.
-  $ZDSave: {busy: false, again: false, asked: 0, done: 0, failed: 0},
+  // Only the tab holding the writer's lock saves (page.js); a refused save is
+  // told in the game once per run of refusals.
+  $ZDSave: {busy: false, again: false, asked: 0, done: 0, failed: 0, skipped: 0, refusing: false},
   zd_js_save_data__deps: ['$ZDSave'],
   zd_js_save_data: function() {
     Module.zdSaveState = ZDSave;
     ++ZDSave.asked;
+    if (Module.zdStorage && !Module.zdStorage.writer) {
+      ++ZDSave.skipped;
+      return;
+    }
     if (ZDSave.busy) {
       ZDSave.again = true;
       return;
@@ -246,8 +252,14 @@ mergeInto(LibraryManager.library, {
       if (err) {
         ++ZDSave.failed;
         console.warn('zendara: saving to IndexedDB failed: ' + err);
+        if (!ZDSave.refusing) {
+          ZDSave.refusing = true;
+          var quota = /quota/i.test(String(err && (err.name + ' ' + err.message)));
+          if (Module._zd_storage_refused) Module._zd_storage_refused(quota ? 1 : 0);
+        }
       } else {
         ++ZDSave.done;
+        ZDSave.refusing = false;
       }
       if (typeof Module.zdSaved === 'function') Module.zdSaved(!err);
       if (ZDSave.again) {

@@ -355,3 +355,62 @@ TEST_F(ProgressTest, ValuesTheGameNeverWritesReadAsAbsent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two writers of one folder (two tabs of the page): what one saved is folded
+// into what the other holds, and nothing either won is lost.
+TEST(ProgressMerge, NeitherWritersProgressIsLost) {
+  engine::SettingsStore mine("");
+  engine::SettingsStore theirs("");
+  mine.setIntegerForKey(progress::unlockKey(3), 1);
+  mine.setIntegerForKey(progress::unlockKey(5), 0);
+  theirs.setIntegerForKey(progress::unlockKey(5), 1);
+  theirs.setIntegerForKey(progress::unlockKey(9), 1);
+  theirs.setIntegerForKey(progress::kHumanOpenKey, 1);
+  mine.setIntegerForKey(progress::kHumanOpenKey, 0);
+  mine.setIntegerForKey(progress::kLangKey, 1);
+  theirs.setIntegerForKey(progress::kLangKey, 0);
+  theirs.setIntegerForKey(progress::kAdCounterKey, 4);
+  mine.setFloatForKey(progress::kHighscoreShokyu, 41.5f);
+  theirs.setFloatForKey(progress::kHighscoreShokyu, 38.f);
+  mine.setFloatForKey(progress::kHighscoreJoukyu, 60.f);
+
+  progress::mergeProgress(mine, theirs);
+  for (int i : {3, 5, 9}) EXPECT_EQ(progress::unlockFlag(mine, i), 1) << i;
+  EXPECT_EQ(progress::unlockedCount(mine), 3);
+  EXPECT_EQ(progress::detailSeenFlag(mine), 1);
+  EXPECT_EQ(progress::languageFlag(mine), 1);                       // this writer's
+  EXPECT_EQ(mine.getIntegerForKey(progress::kAdCounterKey, 0), 4);  // only theirs had it
+  const progress::BestTimes b = progress::readBestTimes(mine);
+  EXPECT_EQ(b.normal, 38.f);
+  EXPECT_EQ(b.expert, 60.f);
+}
+
+TEST(ProgressMerge, TheTopThreeAreTheFastestOfBothWithSharedGamesOnce) {
+  const float none = progress::kNoRecord;
+  const struct {
+    const char* name;
+    float mine[3], theirs[3], merged[3];
+  } cases[] = {
+      // Both played the 41.5 game before they parted; then each played more.
+      {"a shared game", {41.5f, 50.f, none}, {38.f, 41.5f, 60.f}, {38.f, 41.5f, 50.f}},
+      {"a time they had twice", {41.5f, none, none}, {41.5f, 41.5f, none}, {41.5f, 41.5f, none}},
+      {"nothing on one side", {none, none, none}, {45.f, 46.f, none}, {45.f, 46.f, none}},
+  };
+  const char* const keys[3] = {progress::kHighscore1, progress::kHighscore2, progress::kHighscore3};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::SettingsStore mine("");
+    engine::SettingsStore theirs("");
+    for (int i = 0; i < 3; ++i) {
+      mine.setFloatForKey(keys[i], c.mine[i]);
+      theirs.setFloatForKey(keys[i], c.theirs[i]);
+    }
+    progress::mergeProgress(mine, theirs);
+    const progress::BestTimes b = progress::readBestTimes(mine);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(b.top[i], c.merged[i]) << i;
+  }
+}
+
+}  // namespace

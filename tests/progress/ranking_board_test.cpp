@@ -296,4 +296,26 @@ TEST(RankingBoard, WhatItCountsToItStillReadsBack) {
   EXPECT_EQ(again.nextSerial, 4);
 }
 
+TEST(RankingBoard, AnotherWritersTimesAreAddedOnceEach) {
+  ranking::Board common;
+  ranking::addTime(common, 1, 50000, "2026-12-01");
+  ranking::Board theirs = common, mine = common;
+  ranking::addTime(theirs, 1, 40000, "2026-12-02");
+  ranking::addTime(mine, 1, 45000, "2026-12-03");
+  ranking::addTime(mine, 2, 70000, "2026-12-04");
+  ranking::addTime(mine, 1, 50000, "2026-12-01");  // a second game of the same time and day
+  mine.completionTenths = 99;
+  theirs.completionTenths = 45;
+  ranking::mergeBoards(theirs, mine);
+  EXPECT_EQ(millisOf(theirs.times[0]), (std::vector<int>{40000, 45000, 50000, 50000}));
+  EXPECT_EQ(millisOf(theirs.times[1]), (std::vector<int>{70000}));
+  EXPECT_EQ(theirs.completionTenths, 99);
+  ranking::Board read;
+  ASSERT_TRUE(ranking::parse(ranking::toText(theirs), &read));
+  // Merging again adds nothing.
+  const std::string once = ranking::toText(theirs);
+  ranking::mergeBoards(theirs, mine);
+  EXPECT_EQ(ranking::toText(theirs), once);
+}
+
 }  // namespace

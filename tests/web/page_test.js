@@ -459,6 +459,74 @@ async function main() {
           `${name}: page and desktop agree (mean difference ${r.mean.toFixed(2)} < ${MEAN_LIMIT}, ` +
           `${(100 * r.differ).toFixed(2)}% of pixels off by more than 64 < ${100 * DIFFER_LIMIT}%)`);
   }
+  section('two tabs of one origin, and a refused save');
+  {
+    // A context of its own: its own IndexedDB and locks, away from the tab above.
+    const ctx = await browser.createBrowserContext();
+    const open = async () => {
+      const p = await ctx.newPage();
+      await p.setViewport({width: W, height: H, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
+      p.on('pageerror', (e) => errors.push(e.message));
+      await p.goto(url, {waitUntil: 'load', timeout: 60000});
+      const dd = new Driver(p, o.out);
+      await dd.ready();
+      await dd.step(1);
+      return dd;
+    };
+    const noteOf = (dd) => dd.page.evaluate(() => {
+      const n = document.getElementById('tabnote');
+      return n && n.style.display === 'block' ? n.textContent : '';
+    });
+    const settled = (dd) => dd.page.waitForFunction(() => {
+      const s = Module.zdSaveState;
+      return s && !s.busy && !s.again;
+    }, {timeout: 10000}).catch(() => {});
+    const state = (dd) => dd.page.evaluate(() => Object.assign({}, Module.zdSaveState || {}));
+    const a = await open();
+    const b = await open();
+    check((await noteOf(a)) === '', 'the first tab saves and shows no note');
+    check((await noteOf(b)).includes('Zendara is open in another tab'), `the second tab says "${await noteOf(b)}"`);
+    await b.shot('second_tab');
+    // Each tab wins a different person.
+    check((await a.call('zd_test_unlock', 7)) === 1, 'the first tab saved its unlock');
+    await b.call('zd_test_unlock', 9);
+    await a.step(0.1);
+    await b.step(0.1);
+    await settled(a);
+    const sb = await state(b);
+    check(sb.asked > 0 && sb.done === 0 && sb.skipped > 0, `the second tab wrote nothing (${JSON.stringify(sb)})`);
+    // The first tab closes: the second takes over with both unlocks.
+    await a.page.close();
+    await b.page.waitForFunction(() => Module.zdStorage && Module.zdStorage.writer, {timeout: 15000}).catch(() => {});
+    check((await noteOf(b)) === '', 'the second tab takes over when the first closes');
+    await b.step(0.1);
+    await settled(b);
+    await b.page.reload({waitUntil: 'load', timeout: 60000});
+    await b.ready();
+    const both = await unlockedSet(b);
+    check(both.has(7) && both.has(9), `after a reload both tabs' unlocks are there (${[...both].join(', ')})`);
+
+    // The browser refuses the write: told in the game, as on the desktop.
+    await b.step(1);
+    await b.page.evaluate(() => {
+      window.zdPut = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function() {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    });
+    await b.call('zd_test_unlock', 11);
+    await b.step(0.1);
+    await settled(b);
+    await b.step(0.1);
+    const refused = await state(b);
+    const texts = visible(await b.scene(), (n) => n.kind === 'label').map((n) => n.text || '');
+    check(refused.failed > 0, `the refused save counts as failed (${JSON.stringify(refused)})`);
+    check(texts.some((t) => t.includes('Progress cannot be saved') && t.includes('quota')),
+          `the game says the save was refused (${texts.filter((t) => t.includes('saved')).join(' | ') || 'no such text'})`);
+    await b.shot('save_refused');
+    await b.page.evaluate(() => { IDBObjectStore.prototype.put = window.zdPut; });
+    await ctx.close();
+  }
   check(errors.length === 0, `no script errors on the page${errors.length ? ': ' + errors.join('; ') : ''}`);
 }
 

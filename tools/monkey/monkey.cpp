@@ -636,7 +636,7 @@ namespace {
   engine::SettingsStore store(path);
   long saves = store.getIntegerForKey("saves", 0);
   int flushes = 0;
-  static const char* const kSteps[] = {"open", "written", "synced", "renamed"};
+  static const char* const kSteps[] = {"open", "written", "synced", "renamed", "folder synced"};
   store.setFlushStepHook([&](const char* step) {
     if (flushes == killSave && killStep >= 0 && std::strcmp(step, kSteps[killStep]) == 0) {
       ::raise(SIGKILL);
@@ -675,7 +675,7 @@ KillResult killTest(uint64_t seed, int kills, const std::string& folder) {
     // Half the kills at a chosen step of a save, half at a random moment.
     const bool atStep = (rng() & 1) != 0;
     const int killSave = static_cast<int>(rng() % 6);
-    const int killStep = atStep ? static_cast<int>(rng() % 4) : -1;
+    const int killStep = atStep ? static_cast<int>(rng() % 5) : -1;
     const unsigned delayMicros = static_cast<unsigned>(rng() % 4000);
     std::fflush(nullptr);
     const pid_t pid = ::fork();

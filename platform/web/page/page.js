@@ -225,10 +225,11 @@
       // The data folder in IndexedDB, read back before the game starts.
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
+      passRefusedWrites();
       Module.addRunDependency('zd-data');
       FS.syncfs(true, function(err) {
         if (err) console.warn('zendara: saved data could not be read: ' + err);
-        Module.removeRunDependency('zd-data');
+        takeWriterLock(function() { Module.removeRunDependency('zd-data'); });
       });
     }],
     // The packages' downloads, as the file packager reports them.
@@ -278,5 +279,61 @@
   }, true);
 
   loadScript('zendara-title.js');
+  // One writer per origin: the tab that holds the lock saves; any other tab
+  // plays on read-only, says so, and takes over when the writer closes, with
+  // what that one saved folded into its own (zd_storage_take_over).
+  function showTabNote(shown) {
+    var n = document.getElementById('tabnote');
+    n.textContent = japanese ?
+        'Zendara は別のタブで開いています。そちらを閉じるまで、このタブの記録は保存されません。' :
+        'Zendara is open in another tab. Progress here is saved once that tab is closed.';
+    n.style.display = shown ? 'block' : 'none';
+  }
+  function takeWriterLock(done) {
+    var storage = Module.zdStorage = {writer: true};
+    if (!navigator.locks || !navigator.locks.request) {
+      done();
+      return;
+    }
+    var forever = function() { return new Promise(function() {}); };
+    navigator.locks.request('zendara-data', {ifAvailable: true}, function(lock) {
+      if (lock) {
+        done();
+        return forever();
+      }
+      storage.writer = false;
+      showTabNote(true);
+      done();
+      navigator.locks.request('zendara-data', function() {
+        FS.syncfs(true, function(err) {
+          if (err) console.warn('zendara: saved data could not be read: ' + err);
+          storage.writer = true;
+          showTabNote(false);
+          if (Module._zd_storage_take_over) Module._zd_storage_take_over();
+        });
+        return forever();
+      });
+    });
+  }
+  // IndexedDB reports a refused write (a used-up quota) on the request; the
+  // library's handler loses that error and the save would never end. Pass it
+  // on, so the save counts as failed and the player is told.
+  function passRefusedWrites() {
+    IDBFS.storeRemoteEntry = function(store, path, entry, callback) {
+      var req;
+      try {
+        req = store.put(entry, path);
+      } catch (e) {
+        callback(e);
+        return;
+      }
+      req.onsuccess = function() { callback(null); };
+      req.onerror = function(e) {
+        callback(req.error || new Error('IndexedDB refused the write'));
+        e.preventDefault();
+      };
+    };
+  }
+
   loadScript('zendara.js');
 })();
