@@ -4,7 +4,6 @@
 
 #include "app/AppDelegate.h"
 #include "engine/engine.h"
-#include "engine/jni_support.h"
 
 namespace {
 // Exactly one application object for the life of the process.
@@ -12,21 +11,6 @@ std::unique_ptr<AppDelegate> g_app;
 // Only when the platform did not make a director of its own.
 std::unique_ptr<engine::Director> g_ownDirector;
 }  // namespace
-
-extern "C" {
-
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-  engine::jni::setJavaVM(vm);
-  return JNI_VERSION_1_4;
-}
-
-JNIEXPORT void JNICALL Java_com_vorlane_zendara_ZendaraRenderer_nativeInit(JNIEnv*, jobject,
-                                                                           jint width,
-                                                                           jint height) {
-  zendara::rendererInit(width, height);
-}
-
-}  // extern "C"
 
 namespace zendara {
 

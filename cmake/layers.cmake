@@ -1,7 +1,16 @@
 # The layers, bottom up: one static library each, with the include rules of
 # zendara.cmake. The desktop build and the web build both take them from here.
 # ZENDARA_ENGINE_EXCLUDE: the engine sources a platform replaces with its own.
-zendara_module(engine ENGINE DIRS engine EXCLUDE ${ZENDARA_ENGINE_EXCLUDE})
+# Without a Java VM (ZENDARA_JNI off: the web page) the JNI halves stay out
+# and the bridge's no-VM twin goes in.
+set(zd_jni_sources engine/jni_support.cpp shell/bridge/JavaHost.cpp app/JniEntry.cpp)
+set(zd_no_vm_sources shell/bridge/JavaHostNoVm.cpp)
+if(ZENDARA_JNI)
+  set(ZENDARA_SKIP_SOURCES ${ZENDARA_ENGINE_EXCLUDE} ${zd_no_vm_sources})
+else()
+  set(ZENDARA_SKIP_SOURCES ${ZENDARA_ENGINE_EXCLUDE} ${zd_jni_sources})
+endif()
+zendara_module(engine ENGINE DIRS engine)
 target_link_libraries(zd_engine PRIVATE zd_jni)
 zendara_module(roster DIRS roster)
 zendara_module(progress DIRS progress LIBS zd_engine)

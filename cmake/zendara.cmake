@@ -1,8 +1,8 @@
 # The layers and the rules that keep them apart.
 #
-# zendara_module(name DIRS dir... [LIBS lib...] [EXCLUDE file...] [JNI] [HEADERS]
-# [APART]): a static library zd_<name> of every .cpp file in the folders but
-# the excluded ones (HEADERS: a folder of headers only, an interface library
+# zendara_module(name DIRS dir... [LIBS lib...] [JNI] [HEADERS] [APART]): a
+# static library zd_<name> of every .cpp file in the folders but those listed
+# in ZENDARA_SKIP_SOURCES (HEADERS: a folder of headers only, an interface library
 # that passes its folder on to the modules that link it; APART: not part of
 # zendara_core, such as the host that desktop and web share). Its sources see
 # only its own
@@ -10,13 +10,17 @@
 # through a view of symbolic links in the build tree: engine/ cannot include a
 # game header, game/ cannot include the title. Above the engine no module sees
 # GL, EGL, SDL, FreeType or libpng: forbidden headers stand in for them and
-# stop the compile with a message. Only modules marked JNI (the shell, which
-# talks to the Java host) see jni.h.
+# stop the compile with a message. Only modules marked JNI (the bridge and the
+# entry points, which talk to the Java host) see jni.h, and only in a build
+# with ZENDARA_JNI on; without it (the web page) no module sees jni.h.
 set_property(GLOBAL PROPERTY ZENDARA_MODULES "")
 
 # The desktop build and the web build (a project of its own) share these rules.
 if(NOT ZENDARA_ROOT)
   set(ZENDARA_ROOT "${CMAKE_SOURCE_DIR}")
+endif()
+if(NOT DEFINED ZENDARA_JNI)
+  set(ZENDARA_JNI ON)
 endif()
 
 set(ZENDARA_FORBIDDEN_NATIVE "${ZENDARA_ROOT}/cmake/forbidden/native")
@@ -28,16 +32,18 @@ target_include_directories(zd_source_root INTERFACE ${ZENDARA_ROOT})
 
 # jni.h for the modules that call into Java, and the platforms.
 add_library(zd_jni INTERFACE)
-target_include_directories(zd_jni INTERFACE ${JNI_INCLUDE_DIRS})
+if(ZENDARA_JNI)
+  target_include_directories(zd_jni INTERFACE ${JNI_INCLUDE_DIRS})
+endif()
 
 function(zendara_module name)
-  cmake_parse_arguments(M "ENGINE;JNI;HEADERS;APART" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(M "ENGINE;JNI;HEADERS;APART" "" "DIRS;LIBS" ${ARGN})
   set(sources "")
   foreach(dir ${M_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${ZENDARA_ROOT}/${dir}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
-  foreach(file ${M_EXCLUDE})
+  foreach(file ${ZENDARA_SKIP_SOURCES})
     list(REMOVE_ITEM sources "${ZENDARA_ROOT}/${file}")
   endforeach()
   if(M_HEADERS AND sources)
@@ -78,7 +84,7 @@ function(zendara_module name)
   target_include_directories(zd_${name} PRIVATE "${view}")
   if(NOT M_ENGINE)
     target_include_directories(zd_${name} BEFORE PRIVATE "${ZENDARA_FORBIDDEN_NATIVE}")
-    if(M_JNI)
+    if(M_JNI AND ZENDARA_JNI)
       target_link_libraries(zd_${name} PRIVATE zd_jni)
     else()
       target_include_directories(zd_${name} BEFORE PRIVATE "${ZENDARA_FORBIDDEN_JNI}")
@@ -86,6 +92,9 @@ function(zendara_module name)
   endif()
   if(NOT M_APART)
     set_property(GLOBAL APPEND PROPERTY ZENDARA_MODULES zd_${name})
+  endif()
+  if(M_ENGINE AND NOT ZENDARA_JNI)
+    target_include_directories(zd_${name} BEFORE PRIVATE "${ZENDARA_FORBIDDEN_JNI}")
   endif()
 endfunction()
 

@@ -1,6 +1,6 @@
 // The JNI glue of the Android host: set-up, frames, touches, the back key and
 // the activity's pause and resume. JNI_OnLoad and the renderer initialisation
-// (nativeInit) live in app/Entry.cpp; the rest is here.
+// (nativeInit) live in app/JniEntry.cpp; the rest is here.
 //
 // The host calls every function on its GL thread: the renderer's callbacks
 // run there, and the activity queues input and lifecycle to it with

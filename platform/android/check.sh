@@ -36,7 +36,7 @@ for cls in ZendaraActivity ZendaraRenderer; do
     sed "s/^/Java_com_vorlane_zendara_${cls}_/"
 done | sort -u >"$declared"
 grep -ho 'Java_com_vorlane_zendara_[A-Za-z]*_native[A-Za-z]*' \
-  "$here/android_main.cpp" "$root/app/Entry.cpp" | sort -u >"$exported"
+  "$here/android_main.cpp" "$root/app/JniEntry.cpp" | sort -u >"$exported"
 echo "names: $(wc -l <"$declared") native methods declared, $(wc -l <"$exported") exported"
 if [ ! -s "$declared" ] || ! cmp -s "$declared" "$exported"; then
   echo "check.sh: the Java native methods and the exported functions differ:" >&2

@@ -1,7 +1,7 @@
 #include "shell/bridge/NativeCodeAst.h"
 
-#include "engine/jni_support.h"
 #include "engine/log.h"
+#include "shell/bridge/JavaHost.h"
 #include "shell/bridge/NativeHost.h"
 
 namespace {
@@ -13,13 +13,7 @@ void callAstMethod(const char* method) {
     host->advertising(method);
     return;
   }
-  engine::jni::MethodInfo info;
-  if (!engine::jni::getStaticMethodInfo(info, kAstClass, method, "()V")) return;
-  info.env->CallStaticVoidMethod(info.classID, info.methodID);
-  // A throwing host method must not leave its exception pending for the
-  // next JNI call of the frame.
-  if (info.env->ExceptionCheck()) info.env->ExceptionClear();
-  info.env->DeleteLocalRef(info.classID);
+  bridge::java::callVoid(kAstClass, method);
 }
 
 }  // namespace

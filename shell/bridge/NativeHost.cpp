@@ -1,6 +1,6 @@
 #include "shell/bridge/NativeHost.h"
 
-#include "engine/jni_support.h"
+#include "shell/bridge/JavaHost.h"
 
 namespace bridge {
 namespace {
@@ -17,7 +17,7 @@ NativeHost* nativeHost() {
 NativeHost* handOverHost() {
   // A VM means the Java host is there: its path stays exactly as it is, even
   // when its classes turn out to be missing.
-  if (engine::jni::getJavaVM()) return nullptr;
+  if (java::hasVM()) return nullptr;
   return g_host;
 }
 

@@ -3,81 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/jni_support.h"
 #include "engine/log.h"
+#include "shell/bridge/JavaHost.h"
 #include "shell/bridge/NativeHost.h"
 
 namespace {
 
-const char* const kLogTag = "NetLauncher";
-const char* const kHostClass = "com/vorlane/zendara/zendara";
-const char* const kTextSignature = "(Ljava/lang/String;)V";
 // The launch buffer: every address is copied into this many zeroed bytes.
 constexpr size_t kUrlBufferSize = 256;
-
-jint attachCurrentThread(JavaVM* vm, JNIEnv** env) {
-#if defined(__ANDROID__)
-  return vm->AttachCurrentThread(env, nullptr);
-#else
-  return vm->AttachCurrentThread(reinterpret_cast<void**>(env), nullptr);
-#endif
-}
-
-// The whole lookup runs on every call; nothing is cached, so a host that
-// reloads its classes is still found.
-bool getStaticMethodInfo(engine::jni::MethodInfo& info, const char* methodName) {
-  JavaVM* vm = engine::jni::getJavaVM();
-  if (!vm) return false;
-
-  JNIEnv* env = nullptr;
-  if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) {
-    env = nullptr;
-    engine::androidLog(engine::kLogDebug, kLogTag, "Failed to get the environment using GetEnv()");
-  }
-  if (attachCurrentThread(vm, &env) < 0) {
-    engine::androidLog(engine::kLogDebug, kLogTag,
-                       "Failed to get the environment using AttachCurrentThread()");
-  }
-  if (!env) return false;
-
-  jclass cls = env->FindClass(kHostClass);
-  if (!cls) {
-    // FindClass leaves NoClassDefFoundError pending; no JNI call is allowed
-    // with it outstanding.
-    if (env->ExceptionCheck()) env->ExceptionClear();
-    engine::androidLog(engine::kLogDebug, kLogTag, "Failed to find class of %s", kHostClass);
-    return false;
-  }
-  jmethodID method = env->GetStaticMethodID(cls, methodName, kTextSignature);
-  if (!method) {
-    if (env->ExceptionCheck()) env->ExceptionClear();
-    env->DeleteLocalRef(cls);
-    engine::androidLog(engine::kLogDebug, kLogTag, "Failed to find static method id of %s",
-                       methodName);
-    return false;
-  }
-  info.env = env;
-  info.classID = cls;
-  info.methodID = method;
-  return true;
-}
-
-void callTextMethod(const char* methodName, const char* text) {
-  engine::jni::MethodInfo info;
-  if (!getStaticMethodInfo(info, methodName)) return;
-  JNIEnv* env = info.env;
-  // NewStringUTF reads modified UTF-8, which equals UTF-8 for every
-  // character of the basic plane; our texts use no others.
-  jstring jtext = env->NewStringUTF(text ? text : "");
-  if (jtext) {
-    env->CallStaticVoidMethod(info.classID, info.methodID, jtext);
-    env->DeleteLocalRef(jtext);
-  }
-  // Clear what the host threw (or an out-of-memory from NewStringUTF) so the
-  // next call starts clean.
-  if (env->ExceptionCheck()) env->ExceptionClear();
-  env->DeleteLocalRef(info.classID);
-}
 
 }  // namespace
 
@@ -159,25 +92,25 @@ void NetLauncher::postHighScore(int kind, int score) {
 extern "C" {
 
 void launchUrlJNI(const char* url) {
-  callTextMethod("launchUrl", url);
+  bridge::java::callText("launchUrl", url);
 }
 void tweetJNI(const char* text) {
-  callTextMethod("tweetKeyWord", text);
+  bridge::java::callText("tweetKeyWord", text);
 }
 void facebooJNI(const char* text) {
-  callTextMethod("facebookKeyWord", text);
+  bridge::java::callText("facebookKeyWord", text);
 }
 void openRankingJNI(const char* text) {
-  callTextMethod("GFopenRanking", text);
+  bridge::java::callText("GFopenRanking", text);
 }
 void postHighScore_1_JNI(const char* text) {
-  callTextMethod("postHighScore_1", text);
+  bridge::java::callText("postHighScore_1", text);
 }
 void postHighScore_2_JNI(const char* text) {
-  callTextMethod("postHighScore_2", text);
+  bridge::java::callText("postHighScore_2", text);
 }
 void postHighScore_3_JNI(const char* text) {
-  callTextMethod("postHighScore_3", text);
+  bridge::java::callText("postHighScore_3", text);
 }
 
 }  // extern "C"

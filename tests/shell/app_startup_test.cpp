@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Entry.h"
+#include "app/JniEntry.h"
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "game/PlayLayer.h"

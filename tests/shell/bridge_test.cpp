@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Entry.h"
+#include "app/JniEntry.h"
 #include "engine/jni_support.h"
 #include "engine/log.h"
 #include "platform/headless/java_host.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Entry.h"
+#include "app/JniEntry.h"
 #include "engine/engine.h"
 #include "platform/headless/harness.h"
 #include "platform/headless/java_host.h"
