@@ -19,6 +19,7 @@
 #include "engine/scheduler.h"
 #include "engine/scroll_view.h"
 #include "engine/settings.h"
+#include "engine/single_touch.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "engine/touch.h"

@@ -383,30 +383,17 @@ class Host {
   }
 
   void touchDown(const engine::Vec2& p) {
-    if (touching_) touchUp(touchAt_);  // one finger only
-    touching_ = true;
-    touchId_ = nextTouchId_++;
-    touchAt_ = p;
-    director_.getTouchDispatcher()->touchBegan(touchId_, p);
+    // One button: a press while one is down means its release went unseen.
+    if (touch_.isDown()) touch_.up(touch_.location());
+    touch_.down(p);
   }
-  void touchMove(const engine::Vec2& p) {
-    if (!touching_) return;
-    touchAt_ = p;
-    director_.getTouchDispatcher()->touchMoved(touchId_, p);
-  }
-  void touchUp(const engine::Vec2& p) {
-    if (!touching_) return;
-    touching_ = false;
-    director_.getTouchDispatcher()->touchEnded(touchId_, p);
-  }
+  void touchMove(const engine::Vec2& p) { touch_.move(p); }
+  void touchUp(const engine::Vec2& p) { touch_.up(p); }
 
   void enterBackground() {
     if (background_) return;
     background_ = true;
-    if (touching_) {
-      touching_ = false;
-      director_.getTouchDispatcher()->touchCancelled(touchId_, touchAt_);
-    }
+    touch_.cancel();
     zendara::enterBackground();
   }
   void enterForeground() {
@@ -502,10 +489,7 @@ class Host {
   engine::RefPtr<engine::Texture> sides_;
   engine::ScreenPresenter presenter_;
   bool background_ = false;
-  bool touching_ = false;
-  int touchId_ = 0;
-  int nextTouchId_ = 1;
-  engine::Vec2 touchAt_;
+  engine::SingleTouch touch_{director_.getTouchDispatcher()};
   desktop::WindowPlace place_;
   double lastFrame_ = 0;
 };

@@ -52,6 +52,7 @@ void Harness::init(const Options& options) {
   engine::NotificationCenter::setInstance(notifications_.get());
   engine::AudioEngine::setBackend(std::make_unique<engine::RecordingAudioBackend>());
   director_ = std::make_unique<engine::Director>(options.windowSize);
+  touch_ = std::make_unique<engine::SingleTouch>(director_->getTouchDispatcher());
 }
 
 Harness::~Harness() {
@@ -103,16 +104,19 @@ void Harness::advance(float seconds) {
 }
 
 void Harness::touchDown(float x, float y) {
-  director_->getTouchDispatcher()->touchBegan(nextTouchId_, {x, y});
+  touch_->down({x, y});
 }
 
 void Harness::touchMove(float x, float y) {
-  director_->getTouchDispatcher()->touchMoved(nextTouchId_, {x, y});
+  touch_->move({x, y});
 }
 
 void Harness::touchUp(float x, float y) {
-  director_->getTouchDispatcher()->touchEnded(nextTouchId_, {x, y});
-  ++nextTouchId_;
+  touch_->up({x, y});
+}
+
+void Harness::touchCancel() {
+  touch_->cancel();
 }
 
 void Harness::tap(float x, float y) {
@@ -132,6 +136,7 @@ void Harness::backKey() {
 }
 
 void Harness::enterBackground() {
+  touch_->cancel();
   if (auto* app = engine::Application::getInstance()) {
     app->applicationDidEnterBackground();
   } else {

@@ -47,6 +47,9 @@ class Harness {
   void touchDown(float x, float y);
   void touchMove(float x, float y);
   void touchUp(float x, float y);
+  // The finger taken away mid-press, as the platforms do when the window is
+  // minimised or the page hidden: a cancel, not a release.
+  void touchCancel();
   // Down and up at one point, without a frame in between.
   void tap(float x, float y);
   void tap(const engine::Vec2& p) { tap(p.x, p.y); }
@@ -101,7 +104,7 @@ class Harness {
   std::vector<unsigned> sleeps_;
   std::vector<engine::LogLine> logs_;
   std::function<void()> contextLoss_;
-  int nextTouchId_ = 1;
+  std::unique_ptr<engine::SingleTouch> touch_;
 };
 
 // Where the generated assets are (set by the build).

@@ -42,11 +42,8 @@ struct Page {
   bool fixedClock = false;    // tests step the clock themselves
   bool background = false;
   bool contextLost = false;
-  bool touching = false;
-  int touchId = 0;     // ours, for the dispatcher
-  long fingerId = -1;  // the browser's, for the finger we follow
-  int nextTouchId = 1;
-  engine::Vec2 touchAt;
+  engine::SingleTouch touch{nullptr};  // given the dispatcher once there is one
+  long fingerId = -1;                  // the browser's, for the finger we follow
   double lastFrame = 0;
   int flushesSeen = 0;
   bool started = false;
@@ -71,29 +68,23 @@ engine::Vec2 toGame(double cssX, double cssY) {
 void touchDown(const engine::Vec2& at) {
   Page& p = page();
   p.redraw = true;
-  p.touching = true;
-  p.touchId = p.nextTouchId++;
-  p.touchAt = at;
-  p.director->getTouchDispatcher()->touchBegan(p.touchId, at);
+  p.touch.down(at);
 }
 
 void touchMove(const engine::Vec2& at) {
   Page& p = page();
-  if (!p.touching) return;
-  p.touchAt = at;
-  p.director->getTouchDispatcher()->touchMoved(p.touchId, at);
+  p.touch.move(at);
 }
 
 void touchUp(const engine::Vec2& at, bool cancelled) {
   Page& p = page();
-  if (!p.touching) return;
+  if (!p.touch.isDown()) return;
   p.redraw = true;
-  p.touching = false;
   p.fingerId = -1;
   if (cancelled) {
-    p.director->getTouchDispatcher()->touchCancelled(p.touchId, at);
+    p.touch.cancel();
   } else {
-    p.director->getTouchDispatcher()->touchEnded(p.touchId, at);
+    p.touch.up(at);
   }
 }
 
@@ -106,7 +97,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
     if (!t.isChanged) continue;
     const engine::Vec2 at = toGame(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-      if (p.touching || p.background) continue;
+      if (p.touch.isDown() || p.background) continue;
       p.fingerId = t.identifier;
       touchDown(at);
     } else if (t.identifier == p.fingerId) {
@@ -127,7 +118,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
   const engine::Vec2 at = toGame(static_cast<double>(e->clientX) - zd_canvas_left(),
                                  static_cast<double>(e->clientY) - zd_canvas_top());
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-    if (e->button != 0 || p.touching || p.background) return EM_FALSE;
+    if (e->button != 0 || p.touch.isDown() || p.background) return EM_FALSE;
     touchDown(at);
     return EM_TRUE;
   }
@@ -150,7 +141,7 @@ void enterBackground() {
   Page& p = page();
   if (p.background) return;
   p.background = true;
-  touchUp(p.touchAt, true);
+  touchUp(p.touch.location(), true);
   zendara::enterBackground();
   web::audioBackground(true);
 }
@@ -379,6 +370,7 @@ int main() {
       engine::Size(static_cast<float>(p.width), static_cast<float>(p.height)));
   p.recorder = std::make_unique<engine::FrameRecorder>(*p.renderer);
   p.director->setRenderContext(p.recorder.get());
+  p.touch = engine::SingleTouch(p.director->getTouchDispatcher());
   web::installHost();
   engine::log("web: %dx%d, language %s", p.width, p.height, lang);
   zendara::rendererInit(p.width, p.height);

@@ -193,4 +193,75 @@ TEST_F(ActionFixture, OneShotScheduleFiresOnceAndIntervalsRepeat) {
   EXPECT_EQ(frames, 486);
 }
 
+// A schedule's repeat count is how many calls follow the first one; a
+// finite one ends by itself and leaves the key free.
+TEST_F(ActionFixture, SchedulesFireOnceNTimesOrForever) {
+  const struct {
+    const char* what;
+    float interval;
+    unsigned repeat;
+    float delay;
+    // Times since the start (seconds) and the calls counted by then.
+    std::vector<std::pair<float, int>> calls;
+    bool scheduledAtTheEnd;
+  } kCases[] = {
+      {"once after a delay", 0.f, 0, 1.f, {{0.95f, 0}, {1.05f, 1}, {10.f, 1}}, false},
+      {"two repeats",
+       0.5f,
+       2,
+       0.f,
+       {{0.45f, 0}, {0.55f, 1}, {1.05f, 2}, {1.55f, 3}, {10.f, 3}},
+       false},
+      {"one repeat after a delay",
+       0.5f,
+       1,
+       2.f,
+       {{1.95f, 0}, {2.05f, 1}, {2.55f, 2}, {10.f, 2}},
+       false},
+      {"every frame, three repeats", 0.f, 3, 0.f, {{0.1f, 4}, {1.f, 4}}, false},
+      {"forever", 0.5f, kRepeatForever, 0.f, {{0.45f, 0}, {10.05f, 20}, {20.05f, 40}}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    int calls = 0;
+    node->schedule(
+        "timer", [&](float) { ++calls; }, c.interval, c.repeat, c.delay);
+    float now = 0.f;
+    for (const auto& [at, expected] : c.calls) {
+      h.advance(at - now);
+      now = at;
+      EXPECT_EQ(calls, expected) << "at " << at << " s";
+    }
+    EXPECT_EQ(node->isScheduled("timer"), c.scheduledAtTheEnd);
+    node->unschedule("timer");
+  }
+}
+
+// Timers of a node outside the running scene wait, and go on where they
+// were when it enters again.
+TEST_F(ActionFixture, SchedulesOfANodeOffTheSceneWaitPaused) {
+  Node* offStage = Node::create();
+  offStage->retain();  // held here while it has no parent
+  int calls = 0;
+  offStage->schedule(
+      "timer", [&](float) { ++calls; }, 0.5f, 3);
+  h.advance(2.f);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(offStage->isScheduled("timer"));
+
+  node->addChild(offStage);
+  h.advance(0.55f);
+  EXPECT_EQ(calls, 1);
+  offStage->removeFromParentAndCleanup(false);  // 0.05 s into the next interval
+  h.advance(5.f);
+  EXPECT_EQ(calls, 1);
+  node->addChild(offStage);
+  h.advance(0.47f);  // the rest of the interval, not a whole one
+  EXPECT_EQ(calls, 2);
+  h.advance(2.f);
+  EXPECT_EQ(calls, 4);
+  EXPECT_FALSE(offStage->isScheduled("timer"));
+  offStage->release();
+}
+
 }  // namespace

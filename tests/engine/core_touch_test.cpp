@@ -133,3 +133,58 @@ TEST(TouchDispatch, BackKeyGoesToTheLayerWithKeysEnabled) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every call the dispatcher makes, with the touch's id and place.
+struct Tracer : TouchDelegate {
+  std::vector<std::string> calls;
+  void note(const char* what, Touch* t) {
+    calls.push_back(std::string(what) + " " + std::to_string(t->getId()) + " " +
+                    std::to_string(static_cast<int>(t->getLocation().x)) + "," +
+                    std::to_string(static_cast<int>(t->getLocation().y)));
+  }
+  bool ccTouchBegan(Touch* t, Event*) override {
+    note("began", t);
+    return true;
+  }
+  void ccTouchMoved(Touch* t, Event*) override { note("moved", t); }
+  void ccTouchEnded(Touch* t, Event*) override { note("ended", t); }
+  void ccTouchCancelled(Touch* t, Event*) override { note("cancelled", t); }
+  Node* touchNode() override { return nullptr; }
+};
+
+TEST(SingleTouch, OneFingerAtATimeEachPressWithAnIdOfItsOwn) {
+  Tracer tracer;  // outlives the dispatcher, which lets it go at the end
+  TouchDispatcher dispatcher;
+  dispatcher.addTargetedDelegate(&tracer, 0, true);
+  SingleTouch touch(&dispatcher);
+
+  EXPECT_FALSE(touch.isDown());
+  touch.move({1, 1});  // no finger: nothing
+  touch.up({1, 1});
+  touch.cancel();
+  EXPECT_TRUE(tracer.calls.empty());
+
+  EXPECT_TRUE(touch.down({10, 20}));
+  EXPECT_FALSE(touch.down({90, 90}));  // a second finger is not followed
+  touch.move({15, 25});
+  EXPECT_TRUE(touch.isDown());
+  EXPECT_EQ(touch.location(), Vec2(15, 25));
+  touch.up({16, 26});
+  touch.up({17, 27});  // lifted already
+  EXPECT_FALSE(touch.isDown());
+
+  EXPECT_TRUE(touch.down({30, 40}));
+  touch.move({35, 45});
+  touch.cancel();  // where the finger was last, as a cancel
+  touch.move({50, 50});
+  touch.up({50, 50});
+  touch.cancel();
+
+  EXPECT_EQ(tracer.calls,
+            (std::vector<std::string>{"began 1 10,20", "moved 1 15,25", "ended 1 16,26",
+                                      "began 2 30,40", "moved 2 35,45", "cancelled 2 35,45"}));
+}
+
+}  // namespace

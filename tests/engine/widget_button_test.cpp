@@ -246,3 +246,62 @@ TEST_F(WidgetButton, MenuItemFiresOnTouchEndOverItAheadOfButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// A finger taken away mid-press (the window minimised, the page hidden, the
+// system cancelling) must not fire what is under it, and the widget must let
+// go: the next press works as usual.
+TEST_F(WidgetButton, AFingerTakenAwayFiresNothingAndLeavesTheWidgetReady) {
+  ASSERT_TRUE(folder.solid("item.png", 80, 80, {255, 255, 255, 255}));
+  ASSERT_TRUE(folder.solid("item_sel.png", 80, 80, {0, 0, 255, 255}));
+  int itemFired = 0;
+  MenuItemImage* item =
+      MenuItemImage::create("item.png", "item_sel.png", [&](Ref*) { ++itemFired; });
+  item->setPosition(200, 600);
+  ControlButton* b = makeButton(kControlEventTouchUpInside | kControlEventTouchCancel);
+  scene->addChild(b);
+  scene->addChild(Menu::createWithItem(item));
+  h.runScene(scene);
+
+  const struct {
+    const char* how;
+    std::function<void()> takeAway;
+  } kWays[] = {
+      {"a cancel", [&] { h.touchCancel(); }},
+      {"the program sent to the background",
+       [&] {
+         h.enterBackground();
+         h.enterForeground();
+       }},
+  };
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.how);
+    log.events.clear();
+    itemFired = 0;
+
+    h.touchDown(200, 300);
+    EXPECT_TRUE(b->isHighlighted());
+    way.takeAway();
+    h.touchUp(200, 300);  // the release of a finger already taken away
+    EXPECT_EQ(log.count(kControlEventTouchUpInside), 0);
+    EXPECT_EQ(log.count(kControlEventTouchCancel), 1);
+    EXPECT_FALSE(b->isHighlighted());
+    EXPECT_FLOAT_EQ(b->getScale(), 1.f);
+
+    h.touchDown(200, 600);
+    EXPECT_TRUE(item->isSelected());
+    way.takeAway();
+    h.touchUp(200, 600);
+    EXPECT_EQ(itemFired, 0);
+    EXPECT_FALSE(item->isSelected());
+
+    // Both answer the next press as usual.
+    h.tap(200, 300);
+    h.tap(200, 600);
+    EXPECT_EQ(log.count(kControlEventTouchUpInside), 1);
+    EXPECT_EQ(itemFired, 1);
+  }
+}
+
+}  // namespace

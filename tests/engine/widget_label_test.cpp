@@ -80,6 +80,37 @@ TEST_F(WidgetLabel, LatinTextWrapsAtSpacesOnly) {
   for (float w : cut.lineWidths) EXPECT_LE(w, widthOf("Tok"));
 }
 
+// A line that exactly fills its width stays whole; a pixel less breaks it,
+// a pixel more changes nothing.
+TEST_F(WidgetLabel, ALineThatExactlyFillsItsWidthStaysWhole) {
+  const struct {
+    const char* text;
+    const char* firstLine;  // of the text at exactly its width, then a pixel under
+    const char* firstLineUnder;
+  } kCases[] = {
+      {"Edo castle fell", "Edo castle fell", "Edo castle"},
+      {"あいうえ", "あいうえ", "あいう"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const float full = widthOf(c.firstLine);
+    const TextLayout exact = font::layout(c.text, 24, full, TextAlignment::Left);
+    EXPECT_FLOAT_EQ(exact.lineWidths.at(0), full);
+    const TextLayout over = font::layout(c.text, 24, full + 1, TextAlignment::Left);
+    EXPECT_EQ(over.lineWidths, exact.lineWidths);
+    const TextLayout under = font::layout(c.text, 24, full - 1, TextAlignment::Left);
+    EXPECT_FLOAT_EQ(under.lineWidths.at(0), widthOf(c.firstLineUnder));
+    EXPECT_EQ(under.lineCount, exact.lineCount + 1);
+  }
+  // The same for a line after a break: at the width of "the castle", the
+  // second line of "Edo\nthe castle fell" is "the castle".
+  const float room = widthOf("the castle");
+  const TextLayout three = font::layout("Edo\nthe castle fell", 24, room, TextAlignment::Left);
+  ASSERT_EQ(three.lineCount, 3);
+  EXPECT_FLOAT_EQ(three.lineWidths[1], room);
+  EXPECT_FLOAT_EQ(three.lineWidths[2], widthOf("fell"));
+}
+
 TEST_F(WidgetLabel, ClosingMarksNeverStartALine) {
   // Exactly room for "ああ": the full stop may not start the second line, so "あ" goes with it.
   const float room = widthOf("ああ") + 0.5f;

@@ -243,6 +243,35 @@ TEST_F(DesktopProgram, ClicksReachTheGameThroughItsFrameAtEveryWindowSize) {
   }
 }
 
+// The window minimised mid-press takes the finger away: the sound switch
+// under it must not act when the button is let go after the window is back.
+TEST_F(DesktopProgram, AFingerTakenAwayByMinimisingFiresNothing) {
+  const struct {
+    const char* what;
+    const char* script;
+    int soundFlag;
+  } kCases[] = {
+      {"pressed and released", "wait 1\ndown 46 793\nup 46 793\nwait 0.5\n", 0},
+      {"minimised in between", "wait 1\ndown 46 793\nbackground\nforeground\nup 46 793\nwait 0.5\n",
+       1},
+      {"minimised, then a new press",
+       "wait 1\ndown 46 793\nbackground\nforeground\ntap 46 793\nwait 0.5\n", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    writeFile("press.txt", c.script);
+    std::filesystem::remove_all(path("data"));
+    std::string err;
+    ASSERT_EQ(run("--headless --mute --size 540x960 --lang en --data-dir " + quoted(path("data")) +
+                      " --script " + quoted(path("press.txt")),
+                  &err),
+              0)
+        << err;
+    engine::SettingsStore saved(path("data/settings.txt"));
+    EXPECT_EQ(saved.getIntegerForKey("sound_on_flg", -1), c.soundFlag);
+  }
+}
+
 TEST_F(DesktopProgram, AStartThatCannotWorkStopsWithAMessage) {
   writeFile("short.txt", "wait 0.1\nshot " + path("never.png") + "\n");
   writeFile("a-file", "not a folder\n");
