@@ -17,12 +17,12 @@ ZENDARA_RUN_PACKAGES=(
 ZENDARA_WEB_PACKAGES=(
   emscripten libstb-dev fonttools python3
 )
-# The tests on top of both: the test and benchmark libraries, the formatter,
-# git (the format check lists the tracked files), headless Chromium for the
-# page, an X server without a screen for the window's test, and the Java
-# fixture host (the JDK above).
+# The tests on top of both: the test and benchmark libraries, the formatter
+# and clang-tidy, git (the format check lists the tracked files), headless
+# Chromium for the page, an X server without a screen for the window's test,
+# and the Java fixture host (the JDK above).
 ZENDARA_TEST_PACKAGES=(
-  git googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  git googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   chromium nodejs xvfb
 )
 
