@@ -127,11 +127,14 @@ function(zendara_layer_probe name)
   endif()
 endfunction()
 
-# zendara_test(name LIBS lib...): one test program of every .cpp in tests/<name>/,
-# each test registered with ctest.
+# zendara_test(name LIBS lib... [LABELS label...] [GROUPS labels filter ...]):
+# one test program of every .cpp in tests/<name>/, each test registered with
+# ctest and labelled LABELS. GROUPS pairs give some of its tests more labels:
+# comma-separated labels, then a gtest filter ("Suite.*:Other.Case"). The
+# quick loop leaves the tests labelled slow out (ctest -LE slow).
 include(GoogleTest)
 function(zendara_test name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;LABELS;GROUPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ZENDARA_ROOT}/tests/${name}/*.cpp")
   if(NOT sources)
     message(FATAL_ERROR "zendara_test(${name}): no sources in tests/${name}")
@@ -143,6 +146,48 @@ function(zendara_test name)
                              ZENDARA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Tests are held to -Wall -Wextra; -Wconversion is for the shipped code.
   target_compile_options(${name}_tests PRIVATE -Wno-conversion -Wno-sign-conversion)
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 120
-                       PROPERTIES ENVIRONMENT "ZENDARA_ASSETS=${ZENDARA_ASSETS_DIR}")
+  set(env "ZENDARA_ASSETS=${ZENDARA_ASSETS_DIR}")
+  # Labels go on by name once the tests are discovered: a list of labels does
+  # not survive gtest_discover_tests' own PROPERTIES.
+  set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_tests_labels.cmake")
+  set(labels_text "")
+  set(grouped "")
+  list(LENGTH T_GROUPS n)
+  if(n GREATER 0)
+    math(EXPR last "${n} - 1")
+    foreach(i RANGE 0 ${last} 2)
+      math(EXPR j "${i} + 1")
+      list(GET T_GROUPS ${i} labels)
+      list(GET T_GROUPS ${j} filter)
+      string(REPLACE "," ";" labels "${labels}")
+      list(APPEND labels ${T_LABELS})
+      # Slow tests start first, so a long one does not end a parallel run alone.
+      set(cost "")
+      if("slow" IN_LIST labels)
+        set(cost " COST 100")
+      endif()
+      gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 120 TEST_FILTER "${filter}"
+                           TEST_LIST zd_${name}_group${i} PROPERTIES ENVIRONMENT "${env}")
+      string(APPEND labels_text "if(zd_${name}_group${i})\n"
+             "  set_tests_properties(\${zd_${name}_group${i}} PROPERTIES LABELS \"${labels}\"${cost})\n"
+             "endif()\n")
+      list(APPEND grouped "${filter}")
+    endforeach()
+  endif()
+  set(rest_filter "")
+  if(grouped)
+    list(JOIN grouped ":" rest)
+    set(rest_filter "-${rest}")
+  endif()
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 120 TEST_FILTER "${rest_filter}"
+                       TEST_LIST zd_${name}_rest PROPERTIES ENVIRONMENT "${env}")
+  if(T_LABELS)
+    string(APPEND labels_text "if(zd_${name}_rest)\n"
+           "  set_tests_properties(\${zd_${name}_rest} PROPERTIES LABELS \"${T_LABELS}\")\n"
+           "endif()\n")
+  endif()
+  if(labels_text)
+    file(WRITE "${labels_file}" "${labels_text}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
+  endif()
 endfunction()

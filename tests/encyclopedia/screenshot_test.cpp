@@ -221,4 +221,14 @@ TEST_F(ZukanScreenshots, TheListDrawsOnlyWhatItShowsInAFewCalls) {
 
 }  // namespace
 
+#else  // ZENDARA_GL_WINDOW
+
+// Built without the desktop: these tests cannot draw, and say so.
+TEST(ZukanScreenshots, ListSortedListAndDetailInBothLanguages) {
+  GTEST_SKIP() << "needs the desktop build's off-screen GL window (ZENDARA_DESKTOP)";
+}
+TEST(ZukanScreenshots, TheListDrawsOnlyWhatItShowsInAFewCalls) {
+  GTEST_SKIP() << "needs the desktop build's off-screen GL window (ZENDARA_DESKTOP)";
+}
+
 #endif  // ZENDARA_GL_WINDOW

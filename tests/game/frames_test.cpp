@@ -2,6 +2,8 @@
 // screen and the lose screen. A few regions are checked for what must show
 // there; with ZENDARA_SHOTS_DIR set the frames are also saved as PNG for
 // people to look at.
+#include <gtest/gtest.h>
+
 #if ZENDARA_GAME_FRAMES
 
 #include <cstdlib>
@@ -162,5 +164,15 @@ TEST_F(GameFramesTest, ExpertBoardInEnglish) {
 }
 
 }  // namespace
+
+#else  // ZENDARA_GAME_FRAMES
+
+// Built without the desktop: these tests cannot draw, and say so.
+TEST(GameFramesTest, BoardWinScreenAndLoseScreen) {
+  GTEST_SKIP() << "needs the desktop build's off-screen GL window (ZENDARA_DESKTOP)";
+}
+TEST(GameFramesTest, ExpertBoardInEnglish) {
+  GTEST_SKIP() << "needs the desktop build's off-screen GL window (ZENDARA_DESKTOP)";
+}
 
 #endif  // ZENDARA_GAME_FRAMES

@@ -62,4 +62,11 @@ TEST_F(LeanDrawing, GivesTheFramesOfBlendingEverythingThroughEveryScreen) {
 
 }  // namespace
 
+#else  // ZENDARA_TITLE_FRAMES
+
+// Built without the desktop: these tests cannot draw, and say so.
+TEST(LeanDrawing, GivesTheFramesOfBlendingEverythingThroughEveryScreen) {
+  GTEST_SKIP() << "needs the desktop build's off-screen GL window (ZENDARA_DESKTOP)";
+}
+
 #endif  // ZENDARA_TITLE_FRAMES

@@ -97,4 +97,11 @@ TEST_F(PartialRedraw, EqualsAFullRedrawThroughEveryScreen) {
 
 }  // namespace
 
+#else  // ZENDARA_TITLE_FRAMES
+
+// Built without the desktop: these tests cannot draw, and say so.
+TEST(PartialRedraw, EqualsAFullRedrawThroughEveryScreen) {
+  GTEST_SKIP() << "needs the desktop build's off-screen GL window (ZENDARA_DESKTOP)";
+}
+
 #endif  // ZENDARA_TITLE_FRAMES
