@@ -20,6 +20,7 @@
 
 #include "engine/engine.h"
 #include "engine/gl_renderer.h"
+#include "pieces/Bursts.h"
 #include "platform/desktop/gl_window.h"
 
 using namespace engine;
@@ -107,13 +108,9 @@ int main(int argc, char** argv) {
     Sprite* bg = Sprite::createWithTexture(Texture::createWithImage(background(), "bg"));
     bg->setAnchorPoint({0, 0});
     scene->addChild(bg);
-    // As the board makes it.
-    ParticleSystem* meteor = ParticleSystem::createMeteor(10000);
-    meteor->setLife(0.3f);
-    meteor->setLifeVar(0.2f);
-    meteor->setDuration(0.f);
-    meteor->setGravity({kW * 0.37f * 8, 0.f});
-    meteor->setPosition(kW * 0.185f, kH * 0.78f);
+    // As the board makes it, kept on the scene for all the frames measured.
+    ParticleSystem* meteor = pieces::createNameMeteor({kW * 0.185f, kH * 0.78f}, kW * 0.37f);
+    meteor->setAutoRemoveOnFinish(false);
     scene->addChild(meteor, 10);
     director.runWithScene(scene);
     std::printf("GL: %s, %dx%d, %d rounds\n", window->glRendererName().c_str(), kW, kH, rounds);

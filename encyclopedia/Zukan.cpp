@@ -7,11 +7,13 @@
 #include "game/PracticeLayer.h"
 #include "layout/Pictures.h"
 #include "layout/Screen.h"
+#include "pieces/Sounds.h"
 #include "progress/Progress.h"
 #include "roster/HumanData.h"
 #include "roster/Portrait.h"
 #include "screens/FSAlertLayer.h"
 #include "screens/SaveNotice.h"
+#include "screens/StatusPopup.h"
 #include "shell/bridge/NativeCodeAst.h"
 #include "shell/bridge/NetLauncher.h"
 #include "shell/bridge/ShareText.h"
@@ -32,8 +34,6 @@ const char* const kListAtlas = "zukan-list";
 const char* const kSortImage = "btn052_03.png";
 const char* const kSortImagePushed = "btn052_03_PUSH.png";
 const char* const kMusic = "640.mp3";
-const char* const kTitleJingle = "jazzjingle.mp3";
-const char* const kClick = "bt1.mp3";
 const char* const kError = "button56.mp3";
 const char* const kDelayKey = "ChienDSP";
 const char* const kListBackKey = "ListBackDone";
@@ -980,11 +980,14 @@ std::string Zukan::PopupText() const {
   return share::statusPopupText(langFlag_ == 1, rank_, unlockedCount_, bestNormal_, bestExpert_);
 }
 
+status::Figures Zukan::StatusFigures() const {
+  return {langFlag_ == 1, rank_, unlockedCount_, bestNormal_, bestExpert_};
+}
+
 void Zukan::MakePopupInfo() {
   PlayBtnSound();
-  const std::string text = PopupText();
-  FSAlertLayer* popup = FSAlertLayer::create(
-      text.c_str(), popupFontSize_, 1, this, engine::nodeHandler(&Zukan::BestScoreOKCallback),
+  FSAlertLayer* popup = status::createPopup(
+      StatusFigures(), popupFontSize_, this, engine::nodeHandler(&Zukan::BestScoreOKCallback),
       engine::nodeHandler(&Zukan::GoTweete2), engine::nodeHandler(&Zukan::GoFacebook2));
   if (popup) addChild(popup, kTagAlert, kTagAlert);
 }
@@ -1000,18 +1003,12 @@ void Zukan::BestScoreOKCallback(engine::Node*) {
 
 void Zukan::GoTweete2(engine::Node*) {
   PlayBtnSound();
-  const std::string text =
-      share::statusPost(langFlag_ == 1, share::Service::Twitter, share::Screen::Encyclopedia, rank_,
-                        unlockedCount_, bestNormal_, bestExpert_);
-  NetLauncher::tweetUrl(text.c_str());
+  status::post(share::Service::Twitter, share::Screen::Encyclopedia, StatusFigures());
 }
 
 void Zukan::GoFacebook2(engine::Node*) {
   PlayBtnSound();
-  const std::string text =
-      share::statusPost(langFlag_ == 1, share::Service::Facebook, share::Screen::Encyclopedia,
-                        rank_, unlockedCount_, bestNormal_, bestExpert_);
-  NetLauncher::facebookUrl(text.c_str());
+  status::post(share::Service::Facebook, share::Screen::Encyclopedia, StatusFigures());
 }
 
 // --- sound ---
@@ -1030,18 +1027,11 @@ void Zukan::SoundStop() {
 }
 
 void Zukan::SoundTitleStart() {
-  if (soundFlag_ != 1) return;
-  engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-  audio->stopBackgroundMusic(true);
-  audio->end();
-  audio->setBackgroundMusicVolume(0.5f);
-  audio->playBackgroundMusic(kTitleJingle, false);
+  pieces::startTitleTune(soundFlag_, pieces::TitleTuneFrom::Encyclopedia);
 }
 
 void Zukan::PlayBtnSound() {
-  if (soundFlag_ != 1) return;
-  engine::AudioEngine::getInstance()->preloadEffect(kClick);
-  engine::AudioEngine::getInstance()->playEffect(kClick);
+  pieces::playClick(soundFlag_);
 }
 
 void Zukan::ErrBtnSound() {

@@ -13,6 +13,7 @@
 #include "progress/Knowledge.h"
 #include "progress/Progress.h"
 #include "screens/FSAlertLayer.h"
+#include "screens/StatusPopup.h"
 
 class HumanData;
 class HumanData_E;
@@ -116,6 +117,7 @@ class Zukan : public engine::Layer {
   void GoFacebook2(engine::Node* sender);
   // The popup's text for the current language, rank, count and times.
   std::string PopupText() const;
+  status::Figures StatusFigures() const;
 
   // Look-ups on the sorted tables by person number.
   const char* GET_HUMAN_FROM_HIRA(int number) const;

@@ -13,6 +13,8 @@
 #include "game/ReviewPanel.h"
 #include "layout/Pictures.h"
 #include "layout/Screen.h"
+#include "pieces/Bursts.h"
+#include "pieces/Sounds.h"
 #include "roster/Portrait.h"
 #include "screens/SaveNotice.h"
 #include "shell/bridge/NativeCodeAst.h"
@@ -105,19 +107,6 @@ using game::topRowMargin;
 
 // A radius burst that spins out from W/64 to W/5 at 90 degrees a second, for
 // `seconds` (its particles live up to twice that), then removes itself.
-ParticleSystem* radiusBurst(ParticleSystem* p, float seconds, float speed, float winW) {
-  p->setLife(seconds);
-  p->setLifeVar(seconds);
-  p->setSpeed(speed);
-  p->setDuration(seconds);
-  p->setEmitterMode(ParticleSystem::Mode::Radius);
-  p->setStartRadius(winW / 64.0f);
-  p->setEndRadius(winW / 5.0f);
-  p->setRotatePerSecond(90.0f);
-  p->setAutoRemoveOnFinish(true);
-  return p;
-}
-
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...) {
   char buf[512];
@@ -531,15 +520,7 @@ void PlayLayer::Get_Name_Array() {
   name->setPosition(winW_ * kNameX, plateY_);
   addChild(name, kTagName, kTagName);
 
-  ParticleSystem* meteor = ParticleSystem::createMeteor(10000);
-  meteor->setLife(0.3f);
-  meteor->setLifeVar(0.2f);
-  meteor->setDuration(0.0f);
-  meteor->setEmitterMode(ParticleSystem::Mode::Gravity);
-  meteor->setGravity(Vec2(winW_ * kNameX * 8.0f, 0.0f));
-  meteor->setAutoRemoveOnFinish(true);
-  meteor->setPosition(winW_ * kMeteorX, plateY_);
-  addChild(meteor, kZNameMeteor);
+  addChild(pieces::createNameMeteor(Vec2(winW_ * kMeteorX, plateY_), winW_ * kNameX), kZNameMeteor);
 
   name->setOpacity(0);
   name->runAction(Spawn::create({FadeIn::create(0.5f), ScaleTo::create(0.3f, kNameScale)}));
@@ -670,7 +651,8 @@ void PlayLayer::CorrectAnswer(EnemySprite* face) {
   if (remaining_ > 1) {
     copy->runAction(Sequence::create(
         {ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.0f), FadeTo::create(0.1f, 60)}));
-    ParticleSystem* galaxy = radiusBurst(ParticleSystem::createGalaxy(1000), 0.4f, 500.0f, winW_);
+    ParticleSystem* galaxy =
+        pieces::radiusBurst(ParticleSystem::createGalaxy(1000), 0.4f, 500.0f, winW_);
     galaxy->setPosition(static_cast<float>(faceX_[p]), static_cast<float>(faceY_[p]));
     addChild(galaxy, kZFoundGalaxy);
   }
@@ -688,7 +670,8 @@ void PlayLayer::CorrectAnswer(EnemySprite* face) {
   unschedule("countTimer");
   result_ = game::gameResult(timeLimit_, gameTime);
   if (result_ == 1) {
-    ParticleSystem* flower = radiusBurst(ParticleSystem::createFlower(1000), 2.0f, 200.0f, winW_);
+    ParticleSystem* flower =
+        pieces::radiusBurst(ParticleSystem::createFlower(1000), 2.0f, 200.0f, winW_);
     flower->setPosition(hintX_, hintY_);
     addChild(flower, kZWinFlower);
     copy->runAction(
@@ -906,18 +889,11 @@ void PlayLayer::ADD_CLEAR_TIME(int won) {
 // --- buttons and leaving ---
 
 void PlayLayer::PlayBtnSound() {
-  if (soundFlag_ != 1) return;
-  AudioEngine::getInstance()->preloadEffect("bt1.mp3");
-  AudioEngine::getInstance()->playEffect("bt1.mp3");
+  pieces::playClick(soundFlag_);
 }
 
 void PlayLayer::SoundTitleStart() {
-  AudioEngine* audio = AudioEngine::getInstance();
-  audio->stopBackgroundMusic(true);
-  if (soundFlag_ != 1) return;
-  audio->setBackgroundMusicVolume(0.5f);
-  audio->preloadBackgroundMusic("jazzjingle.mp3");
-  audio->playBackgroundMusic("jazzjingle.mp3", false);
+  pieces::startTitleTune(soundFlag_, pieces::TitleTuneFrom::Game);
 }
 
 void PlayLayer::leaveScene() {

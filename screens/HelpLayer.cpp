@@ -1,6 +1,7 @@
 #include "screens/HelpLayer.h"
 
 #include "layout/Pictures.h"
+#include "pieces/Sounds.h"
 #include "progress/Progress.h"
 #include "shell/bridge/NativeCodeAst.h"
 
@@ -106,9 +107,7 @@ void HelpLayer::makeInitGui() {
 }
 
 void HelpLayer::PlayBtnSound() {
-  if (soundMode_ != 1) return;
-  engine::AudioEngine::getInstance()->preloadEffect("bt1.mp3");
-  engine::AudioEngine::getInstance()->playEffect("bt1.mp3");
+  pieces::playClick(soundMode_);
 }
 
 void HelpLayer::BackTitle(engine::Ref*, unsigned) {

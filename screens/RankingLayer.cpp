@@ -5,6 +5,7 @@
 
 #include "layout/Pictures.h"
 #include "layout/Screen.h"
+#include "pieces/Sounds.h"
 #include "progress/Progress.h"
 #include "screens/ScreenLayout.h"
 
@@ -212,9 +213,7 @@ void RankingLayer::MakePanel(int index, float top) {
 }
 
 void RankingLayer::PlayBtnSound() {
-  if (soundMode_ != 1) return;
-  engine::AudioEngine::getInstance()->preloadEffect("bt1.mp3");
-  engine::AudioEngine::getInstance()->playEffect("bt1.mp3");
+  pieces::playClick(soundMode_);
 }
 
 void RankingLayer::BackTitle(engine::Ref*, unsigned) {

@@ -8,12 +8,14 @@
 #include "game/PlayLayer.h"
 #include "layout/Pictures.h"
 #include "layout/Screen.h"
+#include "pieces/Sounds.h"
 #include "progress/Progress.h"
 #include "roster/Portrait.h"
 #include "screens/FSAlertLayer.h"
 #include "screens/HelpLayer.h"
 #include "screens/SaveNotice.h"
 #include "screens/SettingLayer.h"
+#include "screens/StatusPopup.h"
 #include "shell/bridge/NativeCodeAst.h"
 #include "shell/bridge/NetLauncher.h"
 #include "shell/bridge/ShareText.h"
@@ -25,8 +27,6 @@ namespace {
 const char* const kTitleBackground = "title_bg.png";
 const char* const kPortrait = "title_portrait.png";
 const char* const kPortraitWink = "title_portrait_wink.png";
-const char* const kTitleMusic = "jazzjingle.mp3";
-const char* const kClick = "bt1.mp3";
 const char* const kChime = "one01.mp3";
 // The end step's fade-in of the held-back buttons, stopped when they are
 // hidden again so a leave during the fade keeps them hidden.
@@ -488,18 +488,11 @@ void TopMenu::SoundChange(Ref*, unsigned) {
 }
 
 void TopMenu::SoundTitleStart() {
-  if (soundFlag_ != 1) return;
-  AudioEngine* audio = AudioEngine::getInstance();
-  audio->end();
-  audio->setBackgroundMusicVolume(0.5f);
-  audio->preloadBackgroundMusic(kTitleMusic);
-  audio->playBackgroundMusic(kTitleMusic, false);
+  pieces::startTitleTune(soundFlag_, pieces::TitleTuneFrom::Title);
 }
 
 void TopMenu::PlayBtnSound() {
-  if (soundFlag_ != 1) return;
-  AudioEngine::getInstance()->preloadEffect(kClick);
-  AudioEngine::getInstance()->playEffect(kClick);
+  pieces::playClick(soundFlag_);
 }
 
 void TopMenu::SoundStop() {
@@ -568,10 +561,13 @@ std::string TopMenu::PopupText() const {
   return share::statusPopupText(langFlag_ == 1, level_, unlockedCount_, bestNormal_, bestExpert_);
 }
 
+status::Figures TopMenu::StatusFigures() const {
+  return {langFlag_ == 1, level_, unlockedCount_, bestNormal_, bestExpert_};
+}
+
 void TopMenu::MakePopupInfo() {
-  std::string text = PopupText();
-  FSAlertLayer* popup = FSAlertLayer::create(
-      text.c_str(), statusFontSize_, 1, this, nodeHandler(&TopMenu::menuOKCallback),
+  FSAlertLayer* popup = status::createPopup(
+      StatusFigures(), statusFontSize_, this, nodeHandler(&TopMenu::menuOKCallback),
       nodeHandler(&TopMenu::GoTweete2), nodeHandler(&TopMenu::GoFacebook2));
   if (popup) addChild(popup, FSAlertLayer::kOrder, kTagPopup);
 }
@@ -583,18 +579,12 @@ void TopMenu::menuOKCallback(Node*) {
 
 void TopMenu::GoTweete2(Node*) {
   PlayBtnSound();
-  std::string text =
-      share::statusPost(langFlag_ == 1, share::Service::Twitter, share::Screen::Title, level_,
-                        unlockedCount_, bestNormal_, bestExpert_);
-  NetLauncher::tweetUrl(text.c_str());
+  status::post(share::Service::Twitter, share::Screen::Title, StatusFigures());
 }
 
 void TopMenu::GoFacebook2(Node*) {
   PlayBtnSound();
-  std::string text =
-      share::statusPost(langFlag_ == 1, share::Service::Facebook, share::Screen::Title, level_,
-                        unlockedCount_, bestNormal_, bestExpert_);
-  NetLauncher::facebookUrl(text.c_str());
+  status::post(share::Service::Facebook, share::Screen::Title, StatusFigures());
 }
 
 // --- title decorations ---

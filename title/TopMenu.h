@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "screens/FSAlertLayer.h"
+#include "screens/StatusPopup.h"
 
 class TopMenu : public engine::Layer {
  public:
@@ -77,6 +78,7 @@ class TopMenu : public engine::Layer {
   void GoFacebook2(engine::Node* sender);
   // The popup's text for the current language, level, count and times.
   std::string PopupText() const;
+  status::Figures StatusFigures() const;
 
   // Title decorations.
   void TitleAnimation();

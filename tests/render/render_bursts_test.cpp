@@ -14,6 +14,7 @@
 
 #include "engine/engine.h"
 #include "engine/gl_renderer.h"
+#include "pieces/Bursts.h"
 #include "platform/desktop/gl_window.h"
 #include "tests/render/render_fixture.h"
 
@@ -294,14 +295,8 @@ TEST_F(BurstFrames, MeteorsOfCorrectTouchesLookTheSameAtAFractionOfTheirFill) {
 void BurstFrames::checkMeteor(uint32_t seed, std::map<int, std::vector<Comparison>>& frames) {
   const std::string name = "meteor-" + std::to_string(seed);
   SCOPED_TRACE(name);
-  ParticleSystem* p = ParticleSystem::createMeteor(10000);
+  ParticleSystem* p = pieces::createNameMeteor({kW * 0.185f, kH * 0.78f}, kW * 0.37f);
   p->setRandomSeed(seed);
-  p->setLife(0.3f);
-  p->setLifeVar(0.2f);
-  p->setDuration(0.f);
-  p->setGravity({kW * 0.37f * 8, 0.f});
-  p->setPosition(kW * 0.185f, kH * 0.78f);
-  p->setAutoRemoveOnFinish(true);
   scene_->addChild(p, 40008);
   p->retain();
   director_->mainLoop(1.f / 60.f);
@@ -355,11 +350,8 @@ TEST_F(BurstFrames, TheMeteorsWhiteCoreIsCutOutExactly) {
     parent->setScaleY(k.scaleY);
     parent->setRotation(k.rotation);
     scene_->addChild(parent, 40008);
-    ParticleSystem* p = ParticleSystem::createMeteor(10000);
-    p->setLife(0.3f);
-    p->setLifeVar(0.2f);
-    p->setDuration(0.f);
-    p->setGravity({kW * 0.37f * 8, 0.f});
+    ParticleSystem* p = pieces::createNameMeteor({0.f, 0.f}, kW * 0.37f);
+    p->setAutoRemoveOnFinish(false);
     p->setOpacity(k.opacity);
     p->setSpeed(k.speed);
     p->setSpeedVar(k.speed / 3.f);

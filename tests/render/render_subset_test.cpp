@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "engine/gl_renderer.h"
+#include "pieces/Bursts.h"
 #include "platform/desktop/gl_window.h"
 #include "tests/render/render_fixture.h"
 
@@ -143,11 +144,8 @@ TEST_F(SpreadSubset, GivesTheFrameDrawnDirectlyByteForByte) {
       parent->setScaleX(k.scaleX);
       parent->setScaleY(k.scaleY);
       scene_->addChild(parent);
-      ParticleSystem* p = ParticleSystem::createMeteor(10000);
-      p->setLife(0.3f);
-      p->setLifeVar(0.2f);
-      p->setDuration(0.f);
-      p->setGravity({kW * 0.37f * 8, 0.f});
+      ParticleSystem* p = pieces::createNameMeteor({0.f, 0.f}, kW * 0.37f);
+      p->setAutoRemoveOnFinish(false);
       p->setOpacity(k.opacity);
       parent->addChild(p);
       for (int frame = 0; frame < k.from + k.frames; ++frame) {
