@@ -6,6 +6,7 @@
 
 #include "layout/Pictures.h"
 #include "layout/Screen.h"
+#include "pieces/Sounds.h"
 #include "progress/Progress.h"
 #include "screens/FSAlertLayer.h"
 #include "screens/SaveNotice.h"
@@ -73,18 +74,6 @@ constexpr float kSparkleStart = 10;
 float sparkleRadius(float winH) {
   return layout::isTall(winH) ? 300 : 150;
 }
-
-const char* const kConfirmJa =
-    "図鑑データを削除します。\n図鑑データを消すとレベルに\n応じたミッションを最初から\n行うことに"
-    "なります。　　　\n\n本当によろしいですか？\n　\n　\n";
-const char* const kConfirmEn =
-    "If you delete the game data,\nthen the data of the person\nillustrated book also "
-    "disappears.\n\nReally you want to delete?　\n　\n";
-const char* const kDoneJa = "図鑑データを削除しました。\n　\n　\n";
-const char* const kDoneEn = "Remove complete \nthe game data.\n　\n　\n";
-const char* const kThanksJa =
-    "レビューいただき誠に\nありがとうございます！\n大変励みになります！\n感謝！\n";
-const char* const kThanksEn = "Thank you for your review!\n";
 
 // A button picture drawn at `scale`; the button's touch area follows it.
 engine::NineSliceSprite* pictureOf(const char* file, float scale) {
@@ -216,8 +205,9 @@ engine::ControlButton* SettingLayer::makeLabelledButton(const char* caption, con
 }
 
 void SettingLayer::MakeInitGameBTN() {
-  resetButton_ = makeLabelledButton(langFlag_ == 1 ? "Init Game Data" : "ゲームデータ初期化",
-                                    "btn052_01.png", "btn052_08.png", engine::Color3B::white());
+  resetButton_ =
+      makeLabelledButton(langFlag_ == 1 ? settingtexts::kResetEn : settingtexts::kResetJa,
+                         "btn052_01.png", "btn052_08.png", engine::Color3B::white());
   resetButton_->setPosition(width_ / 2, height_ * kResetTop);
   resetButton_->addTargetWithActionForControlEvents(this, &SettingLayer::DSP_INIT,
                                                     engine::kControlEventTouchUpInside);
@@ -225,8 +215,9 @@ void SettingLayer::MakeInitGameBTN() {
 }
 
 void SettingLayer::MakeLangChangeBTN() {
-  reviewButton_ = makeLabelledButton(langFlag_ == 1 ? "Review" : "レビューする", "btn052_03.png",
-                                     "btn052_03_PUSH.png", engine::Color3B::black());
+  reviewButton_ =
+      makeLabelledButton(langFlag_ == 1 ? settingtexts::kReviewEn : settingtexts::kReviewJa,
+                         "btn052_03.png", "btn052_03_PUSH.png", engine::Color3B::black());
   reviewButton_->setPosition(width_ / 2, height_ * kReviewTop);
   reviewButton_->addTargetWithActionForControlEvents(this, &SettingLayer::GO_REVIEW,
                                                      engine::kControlEventTouchUpInside);
@@ -322,9 +313,7 @@ void SettingLayer::MakePublisherBTN3() {
 }
 
 void SettingLayer::playClick() {
-  if (soundMode_ != 1) return;
-  engine::AudioEngine::getInstance()->preloadEffect("bt1.mp3");
-  engine::AudioEngine::getInstance()->playEffect("bt1.mp3");
+  pieces::playClick(soundMode_);
 }
 
 void SettingLayer::openPage(const char* address) {
@@ -356,7 +345,7 @@ void SettingLayer::BackTitle(engine::Ref*, unsigned) {
 
 void SettingLayer::DSP_INIT(engine::Ref*, unsigned) {
   playClick();
-  showDialog(langFlag_ == 1 ? kConfirmEn : kConfirmJa,
+  showDialog(langFlag_ == 1 ? settingtexts::kConfirmEn : settingtexts::kConfirmJa,
              engine::nodeHandler(&SettingLayer::menuOKCallback),
              engine::nodeHandler(&SettingLayer::menuNGCallback));
 }
@@ -374,7 +363,7 @@ void SettingLayer::menuOKCallback(engine::Node*) {
                      engine::nodeHandler(&SettingLayer::menuCOMPCallback));
     return;
   }
-  showDialog(langFlag_ == 1 ? kDoneEn : kDoneJa,
+  showDialog(langFlag_ == 1 ? settingtexts::kDoneEn : settingtexts::kDoneJa,
              engine::nodeHandler(&SettingLayer::menuCOMPCallback), nullptr);
 }
 
@@ -394,7 +383,7 @@ void SettingLayer::GO_REVIEW(engine::Ref*, unsigned) {
 }
 
 void SettingLayer::DSP_THANKS() {
-  showDialog(langFlag_ == 1 ? kThanksEn : kThanksJa,
+  showDialog(langFlag_ == 1 ? settingtexts::kThanksEn : settingtexts::kThanksJa,
              engine::nodeHandler(&SettingLayer::menuCOMPCallback), nullptr);
 }
 

@@ -5,6 +5,26 @@
 
 #include "engine/engine.h"
 
+// What the screen says, in Japanese and English: the reset's confirmation and
+// notice, the thanks for a review, and the two labelled buttons.
+namespace settingtexts {
+inline constexpr const char* kConfirmJa =
+    "図鑑データを削除します。\n図鑑データを消すとレベルに\n応じたミッションを最初から\n行うことに"
+    "なります。　　　\n\n本当によろしいですか？\n　\n　\n";
+inline constexpr const char* kConfirmEn =
+    "If you delete the game data,\nthen the data of the person\nillustrated book also "
+    "disappears.\n\nReally you want to delete?　\n　\n";
+inline constexpr const char* kDoneJa = "図鑑データを削除しました。\n　\n　\n";
+inline constexpr const char* kDoneEn = "Remove complete \nthe game data.\n　\n　\n";
+inline constexpr const char* kThanksJa =
+    "レビューいただき誠に\nありがとうございます！\n大変励みになります！\n感謝！\n";
+inline constexpr const char* kThanksEn = "Thank you for your review!\n";
+inline constexpr const char* kResetJa = "ゲームデータ初期化";
+inline constexpr const char* kResetEn = "Init Game Data";
+inline constexpr const char* kReviewJa = "レビューする";
+inline constexpr const char* kReviewEn = "Review";
+}  // namespace settingtexts
+
 class SettingLayer : public engine::Layer {
  public:
   // A new scene whose first child is the layer.

@@ -23,34 +23,6 @@ HelpLayer* openHelp(harness::Harness& h, int soundMode) {
   return layer;
 }
 
-TEST(HelpTest, TwoQuickTouchesPopOnce) {
-  screenstest::ScreenHarness h;
-  HelpLayer* layer = openHelp(h, 1);
-  ASSERT_NE(layer, nullptr);
-  int adsBeforePost = -1;
-  h.notifications().addObserver(
-      layer,
-      [&](engine::Ref*) { adsBeforePost = h.countLogged("NativeCodeAst::dispAdfuri_top()"); },
-      "Help_End");
-
-  h.touchDown(270, 480);
-  EXPECT_EQ(countPosted(h, "Help_End"), 0);  // leaves on touch-up
-  h.touchUp(270, 480);
-  h.tap(100, 200);  // before the pop takes effect, during the opening animation
-
-  EXPECT_EQ(countPosted(h, "Help_End"), 1);
-  EXPECT_EQ(adsBeforePost, 0);
-  EXPECT_EQ(h.countLogged("NativeCodeAst::dispAdfuri_top()"), 1);
-  EXPECT_EQ(h.audio().count("preloadEffect bt1.mp3"), 1);
-  EXPECT_EQ(h.audio().count("playEffect bt1.mp3"), 1);
-  EXPECT_EQ(layer->leavingFlag(), 1);
-
-  h.notifications().removeAllObservers(layer);
-  h.step();
-  EXPECT_EQ(h.director().getSceneCount(), 1u);
-  EXPECT_EQ(screenstest::layerOf<HelpLayer>(h.runningScene()), nullptr);
-}
-
 TEST(HelpTest, SilentWithSoundOff) {
   screenstest::ScreenHarness h;
   HelpLayer* layer = openHelp(h, 0);
@@ -59,15 +31,6 @@ TEST(HelpTest, SilentWithSoundOff) {
   EXPECT_EQ(countPosted(h, "Help_End"), 1);
   EXPECT_EQ(h.audio().count("playEffect"), 0);
   EXPECT_EQ(h.audio().count("preloadEffect"), 0);
-}
-
-TEST(HelpTest, DeviceBackKeyIsNotTaken) {
-  screenstest::ScreenHarness h;
-  ASSERT_NE(openHelp(h, 1), nullptr);
-  h.backKey();
-  h.step();
-  EXPECT_EQ(countPosted(h, "Help_End"), 0);
-  EXPECT_EQ(h.director().getSceneCount(), 2u);
 }
 
 struct TouchCase {

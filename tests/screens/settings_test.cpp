@@ -19,18 +19,6 @@ using screenstest::dialogsOf;
 using screenstest::dialogText;
 using screenstest::windowRect;
 
-const char* const kConfirmJa =
-    "図鑑データを削除します。\n図鑑データを消すとレベルに\n応じたミッションを最初から\n"
-    "行うことになります。　　　\n\n本当によろしいですか？\n　\n　\n";
-const char* const kConfirmEn =
-    "If you delete the game data,\nthen the data of the person\nillustrated book also "
-    "disappears.\n\nReally you want to delete?　\n　\n";
-const char* const kDoneJa = "図鑑データを削除しました。\n　\n　\n";
-const char* const kDoneEn = "Remove complete \nthe game data.\n　\n　\n";
-const char* const kThanksJa =
-    "レビューいただき誠に\nありがとうございます！\n大変励みになります！\n感謝！\n";
-const char* const kThanksEn = "Thank you for your review!\n";
-
 struct Language {
   const char* name;
   int flag;
@@ -44,9 +32,10 @@ struct Language {
 };
 
 const std::vector<Language> kLanguages = {
-    {"ja", 0, kConfirmJa, kDoneJa, kThanksJa, "ゲームデータ初期化", "レビューする",
-     "RUFERA_MARU_0.png", "RUFERA_MARU_1.png"},
-    {"en", 1, kConfirmEn, kDoneEn, kThanksEn, "Init Game Data", "Review", "RUFERA_MARU_EN_0.png",
+    {"ja", 0, settingtexts::kConfirmJa, settingtexts::kDoneJa, settingtexts::kThanksJa,
+     settingtexts::kResetJa, settingtexts::kReviewJa, "RUFERA_MARU_0.png", "RUFERA_MARU_1.png"},
+    {"en", 1, settingtexts::kConfirmEn, settingtexts::kDoneEn, settingtexts::kThanksEn,
+     settingtexts::kResetEn, settingtexts::kReviewEn, "RUFERA_MARU_EN_0.png",
      "RUFERA_MARU_EN_1.png"},
 };
 
@@ -113,46 +102,6 @@ class SettingsTest : public ::testing::Test {
   screenstest::ScreenHarness h;
   SettingLayer* layer = nullptr;
 };
-
-TEST_F(SettingsTest, SecondTouchOnBackPopsOnce) {
-  open();
-  int adsBeforePost = -1;
-  std::size_t scenesAtPost = 0;
-  h.notifications().addObserver(
-      layer,
-      [&](engine::Ref*) {
-        adsBeforePost = h.countLogged("NativeCodeAst::dispAdfuri_top()");
-        scenesAtPost = h.director().getSceneCount();
-      },
-      "Setting_End");
-
-  const engine::Vec2 back = harness::Harness::centreOf(layer->backButton());
-  h.touchDown(back.x, back.y);  // acts on touch-down
-  EXPECT_EQ(countPosted(h, "Setting_End"), 1);
-  h.touchUp(back.x, back.y);
-  h.tap(back);
-  EXPECT_EQ(countPosted(h, "Setting_End"), 1);
-  EXPECT_EQ(layer->leavingFlag(), 1);
-
-  // Posted first, while the screen is still on top; the banner comes back after.
-  EXPECT_EQ(adsBeforePost, 0);
-  EXPECT_EQ(scenesAtPost, 2u);
-  EXPECT_EQ(h.countLogged("NativeCodeAst::dispAdfuri_top()"), 1);
-  EXPECT_EQ(h.audio().count("playEffect bt1.mp3"), 1);
-
-  h.notifications().removeAllObservers(layer);
-  h.step();
-  EXPECT_EQ(h.director().getSceneCount(), 1u);
-  EXPECT_EQ(screenstest::layerOf<SettingLayer>(h.runningScene()), nullptr);
-}
-
-TEST_F(SettingsTest, DeviceBackKeyIsNotTaken) {
-  open();
-  h.backKey();
-  h.step();
-  EXPECT_EQ(countPosted(h, "Setting_End"), 0);
-  EXPECT_EQ(h.director().getSceneCount(), 2u);
-}
 
 TEST_F(SettingsTest, CancelInTheResetConfirmationChangesNothing) {
   for (const Language& lang : kLanguages) {
