@@ -253,6 +253,18 @@ TEST_F(RankingFile, ABoardThatCannotBeReadOrCopiedAsideIsNeverReplaced) {
   }
 }
 
+TEST_F(RankingFile, LeftoversOfAKilledSaveAreRemovedAtTheNextStart) {
+  ranking::Board b;
+  ranking::addTime(b, 1, 45678, "2026-12-23");
+  ASSERT_TRUE(ranking::BoardFile(path_).save(b));
+  write(ranking::toText(b));
+  std::ofstream(path_ + ".tmp") << "half";              // the one name of older versions
+  std::ofstream(path_ + ".tmp.999999999.2") << "half";  // a writer that is gone
+  ranking::BoardFile file(path_);
+  EXPECT_EQ(ranking::toText(file.load()), ranking::toText(b));
+  EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"ranking.txt"});
+}
+
 TEST_F(RankingFile, AFailedSaveLeavesTheOldBoard) {
   ranking::Board b;
   ranking::addTime(b, 1, 45678, "2026-12-23");
