@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Entry.h"
 #include "engine/engine.h"
@@ -19,6 +21,7 @@
 #include "game/PracticeLayer.h"
 #include "platform/web/test_hooks.h"
 #include "platform/web/web_audio.h"
+#include "platform/web/web_input.h"
 
 extern "C" {
 int zd_js_config(const char* name, int fallback);
@@ -42,8 +45,12 @@ struct Page {
   bool fixedClock = false;    // tests step the clock themselves
   bool background = false;
   bool contextLost = false;
-  engine::SingleTouch touch{nullptr};  // given the dispatcher once there is one
-  long fingerId = -1;                  // the browser's, for the finger we follow
+  std::unique_ptr<web::OneFinger> finger;
+  // The title's hold: until this time (seconds) the game takes no frame and
+  // what the player does waits in `queued`, as on a phone whose main
+  // thread sleeps; the page itself stays live.
+  double holdUntil = 0;
+  std::vector<std::function<void()>> queued;
   double lastFrame = 0;
   int flushesSeen = 0;
   bool started = false;
@@ -65,46 +72,33 @@ engine::Vec2 toGame(double cssX, double cssY) {
   return {static_cast<float>(cssX * sx), static_cast<float>(p.height - cssY * sy)};
 }
 
-void touchDown(const engine::Vec2& at) {
-  Page& p = page();
-  p.redraw = true;
-  p.touch.down(at);
+bool holding() {
+  const Page& p = page();
+  return p.holdUntil > 0 && emscripten_get_now() / 1000.0 < p.holdUntil;
 }
 
-void touchMove(const engine::Vec2& at) {
-  Page& p = page();
-  p.touch.move(at);
-}
-
-void touchUp(const engine::Vec2& at, bool cancelled) {
-  Page& p = page();
-  if (!p.touch.isDown()) return;
-  p.redraw = true;
-  p.fingerId = -1;
-  if (cancelled) {
-    p.touch.cancel();
+// Input now, or after the hold.
+void deliver(std::function<void()> f) {
+  if (holding()) {
+    page().queued.push_back(std::move(f));
   } else {
-    p.touch.up(at);
+    f();
   }
 }
 
-// One finger, as on the phone: the first that lands is followed until it
-// lifts; others are ignored.
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
-  Page& p = page();
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
     const engine::Vec2 at = toGame(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-      if (p.touch.isDown() || p.background) continue;
-      p.fingerId = t.identifier;
-      touchDown(at);
-    } else if (t.identifier == p.fingerId) {
-      if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) touchMove(at);
-      if (type == EMSCRIPTEN_EVENT_TOUCHEND) touchUp(at, false);
-      if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) touchUp(at, true);
-    }
+    const long id = t.identifier;
+    deliver([type, id, at] {
+      web::OneFinger& f = *page().finger;
+      if (type == EMSCRIPTEN_EVENT_TOUCHSTART) f.fingerDown(id, at);
+      if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) f.fingerMove(id, at);
+      if (type == EMSCRIPTEN_EVENT_TOUCHEND) f.fingerUp(id, at);
+      if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) f.fingerCancel(id, at);
+    });
   }
   return EM_TRUE;  // no scrolling, zooming or emulated mouse events
 }
@@ -114,24 +108,24 @@ EM_JS(double, zd_canvas_left, (), { return Module.canvas.getBoundingClientRect()
 EM_JS(double, zd_canvas_top, (), { return Module.canvas.getBoundingClientRect().top; });
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
-  Page& p = page();
   const engine::Vec2 at = toGame(static_cast<double>(e->clientX) - zd_canvas_left(),
                                  static_cast<double>(e->clientY) - zd_canvas_top());
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-    if (e->button != 0 || p.touch.isDown() || p.background) return EM_FALSE;
-    touchDown(at);
+  const bool left = e->button == 0, leftHeld = (e->buttons & 1) != 0;
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && left) {
+    deliver([at] { page().finger->mouseDown(at); });
     return EM_TRUE;
   }
-  if (p.fingerId != -1) return EM_FALSE;  // a finger is down: its events count
-  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && (e->buttons & 1)) touchMove(at);
-  if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0) touchUp(at, false);
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && leftHeld) {
+    deliver([at] { page().finger->mouseMove(at); });
+  }
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP && left) deliver([at] { page().finger->mouseUp(at); });
   return EM_FALSE;
 }
 
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
   if (e->repeat) return EM_FALSE;
   if (std::string(e->key) == "Escape") {
-    page().director->keyBack();
+    deliver([] { page().director->keyBack(); });
     return EM_TRUE;
   }
   return EM_FALSE;
@@ -141,7 +135,7 @@ void enterBackground() {
   Page& p = page();
   if (p.background) return;
   p.background = true;
-  touchUp(p.touch.location(), true);
+  p.finger->setBackground(true);
   zendara::enterBackground();
   web::audioBackground(true);
 }
@@ -150,6 +144,7 @@ void enterForeground() {
   Page& p = page();
   if (!p.background) return;
   p.background = false;
+  p.finger->setBackground(false);
   web::audioBackground(false);
   zendara::enterForeground();
   p.lastFrame = emscripten_get_now() / 1000.0;
@@ -251,6 +246,12 @@ void tick() {
   p.lastFrame = now;
   // A hidden page draws nothing (browsers mostly stop its frames anyway).
   if (p.background) return;
+  if (holding()) return;
+  if (!p.queued.empty()) {
+    std::vector<std::function<void()>> queued;
+    queued.swap(p.queued);
+    for (auto& f : queued) f();
+  }
   if (p.fixedClock) {
     // Game time moves only when a test steps it; the picture follows.
     if (p.redraw && !p.contextLost) p.director->drawScene();
@@ -369,10 +370,34 @@ int main() {
   p.director = std::make_unique<engine::Director>(
       engine::Size(static_cast<float>(p.width), static_cast<float>(p.height)));
   p.recorder = std::make_unique<engine::FrameRecorder>(*p.renderer);
+  engine::TouchDispatcher* touches = p.director->getTouchDispatcher();
+  web::OneFinger::Sink sink;
+  sink.began = [touches](int id, const engine::Vec2& at) {
+    page().redraw = true;
+    touches->touchBegan(id, at);
+  };
+  sink.moved = [touches](int id, const engine::Vec2& at) { touches->touchMoved(id, at); };
+  sink.ended = [touches](int id, const engine::Vec2& at) {
+    page().redraw = true;
+    touches->touchEnded(id, at);
+  };
+  sink.cancelled = [touches](int id, const engine::Vec2& at) {
+    page().redraw = true;
+    touches->touchCancelled(id, at);
+  };
+  p.finger = std::make_unique<web::OneFinger>(std::move(sink));
+  // The title's one-second hold, without blocking the page: in real time
+  // the game waits for it (see tick); a test's stepped clock has no real
+  // time to wait, as the desktop's scripts sleep outside game time.
+  engine::platform::setSleepHandler([](unsigned seconds) {
+    Page& q = page();
+    if (q.fixedClock) return;
+    q.holdUntil = std::max(q.holdUntil, emscripten_get_now() / 1000.0 + seconds);
+  });
   p.director->setRenderContext(p.recorder.get());
-  p.touch = engine::SingleTouch(p.director->getTouchDispatcher());
   web::installHost();
   engine::log("web: %dx%d, language %s", p.width, p.height, lang);
+  EM_ASM({ Module.zdMainAt = performance.now(); });
   zendara::rendererInit(p.width, p.height);
 
   emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onTouch);

@@ -208,6 +208,69 @@ async function playNormalGame(d) {
   return found;
 }
 
+// Every sound the page plays, seen where it reaches Web Audio: the sources
+// started and still playing (with their length and looping), the contexts'
+// states, and the level at the output through an analyser.
+function watchSound() {
+  const C = window.AudioContext;
+  const sounds = window.zdSounds = {contexts: [], playing: new Set(), started: []};
+  window.AudioContext = class extends C {
+    constructor(...a) {
+      super(...a);
+      sounds.contexts.push(this);
+      this.zdAnalyser = this.createAnalyser();
+      this.zdAnalyser.fftSize = 2048;
+    }
+  };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function(to, ...rest) {
+    const r = connect.call(this, to, ...rest);
+    if (to instanceof AudioDestinationNode && this.context.zdAnalyser) connect.call(this, this.context.zdAnalyser);
+    return r;
+  };
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function(...a) {
+    sounds.playing.add(this);
+    sounds.started.push({seconds: this.buffer ? this.buffer.duration : 0, loop: this.loop});
+    this.addEventListener('ended', () => sounds.playing.delete(this));
+    return start.apply(this, a);
+  };
+  const stop = AudioBufferSourceNode.prototype.stop;
+  AudioBufferSourceNode.prototype.stop = function(...a) {
+    sounds.playing.delete(this);
+    return stop.apply(this, a);
+  };
+}
+
+function sound(page) {
+  return page.evaluate(() => {
+    const s = window.zdSounds;
+    let level = 0;
+    for (const c of s.contexts) {
+      const v = new Float32Array(c.zdAnalyser.fftSize);
+      c.zdAnalyser.getFloatTimeDomainData(v);
+      let sum = 0;
+      for (const x of v) sum += x * x;
+      level = Math.max(level, Math.sqrt(sum / v.length));
+    }
+    const music = [...s.playing].filter((n) => n.buffer && n.buffer.duration >= 5)
+                                .map((n) => ({seconds: n.buffer.duration, loop: n.loop}));
+    return {states: s.contexts.map((c) => c.state), music, started: s.started.length,
+            short: s.started.filter((x) => x.seconds < 1).length, level};
+  });
+}
+
+// The music that plays (waiting a little for it to be decoded), once.
+async function musicPlaying(page, what) {
+  let now = await sound(page);
+  for (let i = 0; i < 50 && now.music.length === 0; ++i) {
+    await new Promise((r) => setTimeout(r, 100));
+    now = await sound(page);
+  }
+  await new Promise((r) => setTimeout(r, 300));  // the analyser fills in real time
+  return sound(page);
+}
+
 async function compare(page, a, b) {
   const data = (f) => 'data:image/png;base64,' + fs.readFileSync(f).toString('base64');
   return page.evaluate(async (x, y) => {
@@ -266,6 +329,7 @@ async function main() {
   });
   const url = `${base}?w=${W}&h=${H}&dpr=1&clock=fixed&seed=${SEED}&lang=en`;
   const d = new Driver(page, o.out);
+  await page.evaluateOnNewDocument(watchSound);
 
   section('the title before the rest of the game is in');
   {
@@ -310,10 +374,20 @@ async function main() {
   check((await findTag(d, 30207)) !== null, 'the title shows the Normal game button');
   shots.title = await d.shot('title');
   const before = await unlockedSet(d);
+  const titleSound = await musicPlaying(page);
+  check(titleSound.music.length === 1 && !titleSound.music[0].loop && titleSound.music[0].seconds > 20,
+        `the title tune plays, once, not looped (${JSON.stringify(titleSound.music)})`);
+  check(titleSound.level > 1e-4, `it reaches the output (level ${titleSound.level.toExponential(1)})`);
 
   section('a Normal game, won by name');
+  const shortBefore = (await sound(page)).short;
   if (!await tapTag(d, 30207, 'the Normal game button')) return;
   await d.step(4.5);
+  await new Promise((r) => setTimeout(r, 300));
+  const boardSound = await musicPlaying(page);
+  check(boardSound.short > shortBefore, `the click and the countdown reach Web Audio (${boardSound.short - shortBefore} short sounds)`);
+  check(boardSound.music.length === 1 && boardSound.music[0].loop,
+        `the game music plays, once, looped, in place of the title tune (${JSON.stringify(boardSound.music)})`);
   shots.board = await d.shot('board');
   const found = await playNormalGame(d);
   check(found === 16, `all 16 faces were found by name (${found})`);
@@ -372,10 +446,23 @@ async function main() {
     Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
+  const playingBefore = (await sound(page)).music.length;
   await setHidden(true);
   check((await d.call('zd_animating')) === 0, 'a hidden page sends the game to the background');
+  await new Promise((r) => setTimeout(r, 200));
+  const away = await sound(page);
+  check(away.states.length > 0 && away.states.every((st) => st === 'suspended'),
+        `and its sound stops (${away.states.join(', ')})`);
   await setHidden(false);
   check((await d.call('zd_animating')) === 1, 'a shown page brings it back');
+  await d.step(1 / 60);
+  await new Promise((r) => setTimeout(r, 300));
+  // (The game ends its sounds on going to the background, as on the phone:
+  // no music comes back, and none may come back twice.)
+  const back = await sound(page);
+  check(back.states.every((st) => st === 'running') && back.music.length <= 1 && playingBefore === 1,
+        `with its sound on again (${back.states.join(', ')}; ${back.music.length} music playing, ` +
+        `${playingBefore} before)`);
 
   section('progress after a reload');
   await page.waitForFunction(() => {
@@ -416,6 +503,96 @@ async function main() {
       return m.style.display === 'flex' ? m.textContent : '';
     });
     check(text.includes(what), `without ${what} the page says so ("${text.slice(0, 60)}...")`);
+    await p.close();
+  }
+
+  section('touches under faults');
+  {
+    const p = await browser.newPage();
+    await p.setViewport({width: W, height: H, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
+    await p.goto(url, {waitUntil: 'load', timeout: 60000});
+    // Its own driver and script: the desktop's run below does not see these.
+    const e = new Driver(p, o.out);
+    await e.ready();
+    const step = (seconds) => p.evaluate((x) => Module._zd_step(x), seconds);
+    await step(3);
+    const cdp = await p.target().createCDPSession();
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+    const hide = (hidden) => p.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const onTitle = async () => (await findTag(e, 30207)) !== null;
+    const normal = await findTag(e, 30207);
+    const at = normal ? {x: normal.x, y: normal.y} : {x: 0, y: 0};
+    const sky = {x: 20, y: 20};  // no button there
+    const cases = [
+      ['a cancelled touch on the Normal button opens nothing', async () => {
+        await touch('touchStart', [{...at, id: 1}]);
+        await step(0.1);
+        await touch('touchCancel', []);
+      }],
+      ['a touch held on it while the page is hidden opens nothing when it lifts', async () => {
+        await touch('touchStart', [{...at, id: 1}]);
+        await step(0.1);
+        await hide(true);
+        await hide(false);
+        await touch('touchEnd', []);
+      }],
+      ['a second finger on it opens nothing, whichever lifts first', async () => {
+        await touch('touchStart', [{...sky, id: 1}]);
+        await touch('touchStart', [{...sky, id: 1}, {...at, id: 2}]);
+        await touch('touchMove', [{...sky, id: 1}]);
+        await step(0.1);
+        await touch('touchEnd', []);
+        await touch('touchStart', [{...sky, id: 3}]);
+        await touch('touchStart', [{...sky, id: 3}, {...at, id: 4}]);
+        await touch('touchMove', [{...at, id: 4}]);
+        await step(0.1);
+        await touch('touchEnd', []);
+      }],
+    ];
+    if (check(normal !== null, 'the title shows the Normal game button')) {
+      for (const [what, run] of cases) {
+        await run();
+        await step(1.5);
+        check(await onTitle(), what);
+      }
+      // The same button does open the game with a plain touch: the checks
+      // above can fail.
+      await touch('touchStart', [{...at, id: 9}]);
+      await touch('touchEnd', []);
+      await step(1.5);
+      check(!(await onTitle()), 'a plain touch on it opens the game');
+    }
+    await p.close();
+  }
+
+  section('the title holds still without freezing the page');
+  {
+    const p = await browser.newPage();
+    await p.setViewport({width: W, height: H, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
+    await p.evaluateOnNewDocument(() => {
+      window.zdFrames = [];
+      const f = (t) => {
+        window.zdFrames.push(t);
+        requestAnimationFrame(f);
+      };
+      requestAnimationFrame(f);
+    });
+    await p.goto(`${base}?w=${W}&h=${H}&dpr=1&lang=en`, {waitUntil: 'load', timeout: 60000});
+    await p.waitForFunction('window.zdReady', {timeout: 60000});
+    const r = await p.evaluate(() => {
+      const from = Module.zdMainAt, to = window.zdReady;
+      const t = window.zdFrames.filter((x) => x >= from && x <= from + 1000);
+      let gap = t.length ? t[0] - from : 1000;
+      for (let i = 1; i < t.length; ++i) gap = Math.max(gap, t[i] - t[i - 1]);
+      return {held: to - from, gap, frames: t.length};
+    });
+    check(r.held >= 950, `the title holds still for its second (${r.held.toFixed(0)} ms from the start to its first frame)`);
+    check(r.gap < 400 && r.frames >= 10,
+          `and the page's frames keep coming meanwhile (${r.frames} in that second, the longest gap ${r.gap.toFixed(0)} ms)`);
     await p.close();
   }
 

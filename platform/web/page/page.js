@@ -243,6 +243,7 @@
     },
     monitorRunDependencies: function(left) {
       if (left === 0 && moreAsked) moreArrived();
+      if (left === 0 && !started) status.textContent = japanese ? '準備中…' : 'Starting…';
     },
     print: function(t) { console.log(t); },
     printErr: function(t) { console.warn(t); },
