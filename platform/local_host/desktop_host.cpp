@@ -24,6 +24,22 @@ std::string NoticeTexts::copied(bool english) {
   return english ? "Copied — paste it anywhere" : "コピーしました。どこにでも貼り付けできます";
 }
 
+std::string NoticeTexts::openingTab(bool english) {
+  return english ? "Opening in a new tab" : "新しいタブで開いています";
+}
+
+std::string NoticeTexts::tabBlocked(bool english) {
+  return english ? "The new tab was blocked." : "新しいタブを開けませんでした。";
+}
+
+std::string System::openedNotice(bool english) const {
+  return NoticeTexts::opening(english);
+}
+
+std::string System::notOpenedNotice(bool english) const {
+  return english ? "Your browser could not be opened." : "ブラウザを開けませんでした。";
+}
+
 std::string localDate() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -62,17 +78,18 @@ void DesktopHost::openPage(const std::string& url, bool copied) {
   std::string text;
   std::string address;
   if (system_.openUrl(url)) {
-    text = NoticeTexts::opening(english());
+    text = system_.openedNotice(english());
   } else {
     engine::logWarn("desktop: could not open %s in a browser", url.c_str());
     if (copied) {
       // The post is what the player wants; its text is on the clipboard.
-      text = english() ? "Your browser could not be opened." : "ブラウザを開けませんでした。";
+      text = system_.notOpenedNotice(english());
     } else {
       if (!system_.setClipboard(url)) {
         engine::logWarn("desktop: could not copy %s to the clipboard", url.c_str());
       }
-      text = NoticeTexts::cannotOpen(english());
+      text = system_.notOpenedNotice(english()) + "\n" +
+             (english() ? "The address is on the clipboard:" : "アドレスをコピーしました：");
       address = url;
     }
   }

@@ -20,6 +20,10 @@ class System {
   // False when the address could not be handed to a browser.
   virtual bool openUrl(const std::string& url) = 0;
   virtual bool setClipboard(const std::string& text) = 0;
+  // What the notice says when an address went to a browser, and when it
+  // could not: the desktop's words; a host inside a browser has its own.
+  virtual std::string openedNotice(bool english) const;
+  virtual std::string notOpenedNotice(bool english) const;
 };
 
 // The texts of the notices, by language flag (0 Japanese, 1 English).
@@ -27,6 +31,9 @@ struct NoticeTexts {
   static std::string opening(bool english);
   static std::string cannotOpen(bool english);  // the address follows it
   static std::string copied(bool english);
+  // The page's: its links open in a new tab of the browser it runs in.
+  static std::string openingTab(bool english);
+  static std::string tabBlocked(bool english);
 };
 
 class DesktopHost : public bridge::NativeHost {

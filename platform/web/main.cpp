@@ -5,6 +5,7 @@
 // the same entry points the Android host calls.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +34,8 @@ void zd_js_started();
 namespace {
 
 const char* const kCanvas = "#canvas";
+const char* const kTitleFont = "/fonts/ui-title.otf";
+const char* const kFullFont = "/fonts/ui.otf";
 
 struct Page {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -50,6 +53,7 @@ struct Page {
   // what the player does waits in `queued`, as on a phone whose main
   // thread sleeps; the page itself stays live.
   double holdUntil = 0;
+  bool holdPending = false;  // a hold to report the end of (for tests)
   std::vector<std::function<void()>> queued;
   double lastFrame = 0;
   int flushesSeen = 0;
@@ -246,7 +250,20 @@ void tick() {
   p.lastFrame = now;
   // A hidden page draws nothing (browsers mostly stop its frames anyway).
   if (p.background) return;
-  if (holding()) return;
+  if (holding()) {
+    // The title's first picture stands while it holds still.
+    if (!p.started && !p.contextLost) {
+      p.director->drawScene();
+      countPixels();
+      p.started = true;
+      zd_js_started();
+    }
+    return;
+  }
+  if (p.holdPending) {
+    p.holdPending = false;
+    EM_ASM({ Module.zdHoldOver = performance.now(); });
+  }
   if (!p.queued.empty()) {
     std::vector<std::function<void()>> queued;
     queued.swap(p.queued);
@@ -287,6 +304,18 @@ void stepFixed(double seconds) {
   p.director->setRenderContext(p.recorder.get());
   if (!p.contextLost) p.director->drawScene();
   p.redraw = true;
+}
+
+void assetsArrived() {
+  Page& p = page();
+  // The whole font in place of the title's cut: the same face, so the same
+  // metrics; labels lay themselves out again with it.
+  if (engine::font::uiFontPath() == kTitleFont && access(kFullFont, R_OK) == 0) {
+    if (engine::font::loadUIFont(kFullFont)) {
+      p.recorder->invalidate();
+      p.redraw = true;
+    }
+  }
 }
 
 engine::Size gameSize() {
@@ -339,7 +368,9 @@ int main() {
     });
   }
 
-  if (!engine::font::loadUIFont("/fonts/ui.otf")) {
+  // The title's cut of the font first; the whole one comes with the rest.
+  const char* font = access(kTitleFont, R_OK) == 0 ? kTitleFont : kFullFont;
+  if (!engine::font::loadUIFont(font)) {
     engine::logError("web: the font did not load");
     EM_ASM({
       if (Module.zdFail) Module.zdFail('font');
@@ -393,6 +424,7 @@ int main() {
     Page& q = page();
     if (q.fixedClock) return;
     q.holdUntil = std::max(q.holdUntil, emscripten_get_now() / 1000.0 + seconds);
+    q.holdPending = true;
   });
   p.director->setRenderContext(p.recorder.get());
   web::installHost();

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Makes the page's site in OUT beside the linked zendara.js and .wasm.
 
-Two data packages: what the title needs (the font and the pictures and
-sounds named in title_assets.txt) and the rest of the game, which the page
-streams in behind the title. Then the icons, the web app manifest, the
+Two data packages: what the title needs (the title's cut of the font and
+the pictures and sounds named in title_assets.txt) and the rest of the
+game with the whole font, which the page streams in behind the title. Then the icons, the web app manifest, the
 service worker and index.html, the last two naming every file with a hash
 of its bytes, so that a cache never holds one version's page with
 another's files.
 
-pack_site.py --assets DIR --font FILE --title-list FILE --page DIR
+pack_site.py --assets DIR --font FILE --title-font FILE --title-list FILE --page DIR
              --packager FILE --out DIR --version X.Y
 """
 import argparse
@@ -74,7 +74,7 @@ def digest(path):
 
 def main():
     p = argparse.ArgumentParser()
-    for a in ('assets', 'font', 'title-list', 'page', 'packager', 'out', 'version'):
+    for a in ('assets', 'font', 'title-font', 'title-list', 'page', 'packager', 'out', 'version'):
         p.add_argument('--' + a, required=True)
     o = p.parse_args()
 
@@ -83,8 +83,10 @@ def main():
     missing = [n for n in title if n not in assets]
     if missing:
         die('title_assets.txt names files the generator did not make: ' + ', '.join(missing))
-    first = [(o.font, '/fonts/ui.otf')] + [(os.path.join(o.assets, n), '/assets/' + n) for n in title]
-    rest = [(os.path.join(o.assets, n), '/assets/' + n) for n in assets if n not in title]
+    first = [(o.title_font, '/fonts/ui-title.otf')]
+    first += [(os.path.join(o.assets, n), '/assets/' + n) for n in title]
+    rest = [(o.font, '/fonts/ui.otf')]
+    rest += [(os.path.join(o.assets, n), '/assets/' + n) for n in assets if n not in title]
     package(o.packager, o.out, 'zendara-title', first)
     package(o.packager, o.out, 'zendara-more', rest)
     shutil.rmtree(os.path.join(o.out, '.pack'), ignore_errors=True)

@@ -95,6 +95,14 @@ EMSCRIPTEN_KEEPALIVE const char* zd_person_name(int number) {
   return english ? en->GET_H_NAME(number - 1) : ja->GET_H_NAME(number - 1);
 }
 
+EMSCRIPTEN_KEEPALIVE const char* zd_ui_font() {
+  return engine::font::uiFontPath().c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void zd_assets_arrived() {
+  web::assetsArrived();
+}
+
 EMSCRIPTEN_KEEPALIVE void zd_step(double seconds) {
   web::stepFixed(seconds);
 }

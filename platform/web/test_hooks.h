@@ -15,6 +15,8 @@ void recordFrameTime(double ms);
 // One frame went by; it redrew `pixels` of the frame's `full` pixels (0
 // when it showed nothing new).
 void recordFramePixels(double pixels, double full);
+// The rest of the game's files are in (the page calls zd_assets_arrived).
+void assetsArrived();
 // Registers the web host behind the bridge.
 void installHost();
 // This tab became the writer: the board the last writer left, with this

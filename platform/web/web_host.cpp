@@ -26,6 +26,13 @@ class BrowserSystem : public desktop::System {
   bool setClipboard(const std::string& text) override {
     return zd_js_set_clipboard(text.c_str()) != 0;
   }
+  // The player is in a browser already: links go to a new tab of it.
+  std::string openedNotice(bool english) const override {
+    return desktop::NoticeTexts::openingTab(english);
+  }
+  std::string notOpenedNotice(bool english) const override {
+    return desktop::NoticeTexts::tabBlocked(english);
+  }
 };
 
 // The ranking board is a file of the data folder: after a new time is on

@@ -16,7 +16,7 @@ class OneFinger {
  public:
   // What reaches the game: the dispatcher's began, moved, ended, cancelled.
   struct Sink {
-    std::function<void(int id, const engine::Vec2& at)> began, moved, ended, cancelled;
+    std::function<void(int id, const engine::Vec2&at)> began, moved, ended, cancelled;
   };
   explicit OneFinger(Sink sink) : sink_(std::move(sink)) {}
 

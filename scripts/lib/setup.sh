@@ -107,11 +107,12 @@ zendara_web_build() {
   cmake --build build/release -j "$(zendara_jobs)" --target assets
   local font=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
   mkdir -p build/web
-  python3 platform/web/font_subset.py "$font" . build/web/ui-font.otf
+  python3 platform/web/font_subset.py "$font" . build/web/ui-font.otf build/web/ui-font-title.otf
   # Debian's emscripten finds its JavaScript optimizer's modules here.
   export NODE_PATH=/usr/share/nodejs
   emcmake cmake -S platform/web -B build/web -DCMAKE_BUILD_TYPE=Release \
-    -DZENDARA_ASSETS_DIR="$PWD/build/release/web-assets" -DZENDARA_WEB_FONT="$PWD/build/web/ui-font.otf" >/dev/null
+    -DZENDARA_ASSETS_DIR="$PWD/build/release/web-assets" -DZENDARA_WEB_FONT="$PWD/build/web/ui-font.otf" \
+    -DZENDARA_WEB_TITLE_FONT="$PWD/build/web/ui-font-title.otf" >/dev/null
   cmake --build build/web -j "$(zendara_jobs)"
 }
 

@@ -30,6 +30,7 @@ namespace {
 struct FakeSystem : desktop::System {
   bool opens = true;
   bool copies = true;
+  bool inBrowser = false;  // speaks as the web page's host does
   std::vector<std::string> opened;
   std::vector<std::string> clipboard;
   bool openUrl(const std::string& url) override {
@@ -39,6 +40,12 @@ struct FakeSystem : desktop::System {
   bool setClipboard(const std::string& text) override {
     clipboard.push_back(text);
     return copies;
+  }
+  std::string openedNotice(bool english) const override {
+    return inBrowser ? desktop::NoticeTexts::openingTab(english) : System::openedNotice(english);
+  }
+  std::string notOpenedNotice(bool english) const override {
+    return inBrowser ? desktop::NoticeTexts::tabBlocked(english) : System::notOpenedNotice(english);
   }
 };
 
@@ -159,6 +166,35 @@ TEST_F(DesktopHostTest, AnAddressThatCannotOpenIsShownAndCopied) {
   EXPECT_EQ(system_.clipboard, std::vector<std::string>{share::addresses().appStorePage});
   EXPECT_NE(noticeText().find("could not be opened"), std::string::npos) << noticeText();
   EXPECT_NE(withoutBreaks(noticeText()).find(share::addresses().appStorePage), std::string::npos);
+}
+
+// The same host inside a browser: its notices speak of a new tab.
+TEST_F(DesktopHostTest, InABrowserTheNoticesSpeakOfANewTab) {
+  system_.inBrowser = true;
+  struct Step {
+    bool english, opens;
+    void (*act)();
+    const char* want;  // the notice's start
+  };
+  const Step steps[] = {
+      {false, true, [] { NetLauncher::launchUrl(share::addresses().publisherSite); },
+       "新しいタブで開いています"},
+      {true, true, [] { NetLauncher::launchUrl(share::addresses().publisherSite); },
+       "Opening in a new tab"},
+      {true, false, [] { NetLauncher::launchUrl(share::addresses().publisherSite); },
+       "The new tab was blocked.\nThe address is on the clipboard:"},
+      {true, false, [] { NetLauncher::tweetUrl("post"); },
+       "The new tab was blocked.\nCopied — paste it anywhere"},
+      {false, false, [] { NetLauncher::tweetUrl("post"); },
+       "新しいタブを開けませんでした。\nコピーしました。どこにでも貼り付けできます"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.want);
+    h_->store().setIntegerForKey(progress::kLangKey, s.english ? 1 : 0);
+    system_.opens = s.opens;
+    s.act();
+    EXPECT_EQ(noticeText().rfind(s.want, 0), 0u) << noticeText();
+  }
 }
 
 TEST_F(DesktopHostTest, PostsOpenTheComposePagesAndCopyTheWholeText) {

@@ -35,19 +35,22 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"a tap", [](web::OneFinger& f) {
+    {"a tap",
+     [](web::OneFinger& f) {
        f.fingerDown(7, {10, 0});
        f.fingerMove(7, {12, 0});
        f.fingerUp(7, {12, 0});
      },
      {"began 1 10", "moved 1 12", "ended 1 12"}},
-    {"a cancelled touch is a cancel, never a lift", [](web::OneFinger& f) {
+    {"a cancelled touch is a cancel, never a lift",
+     [](web::OneFinger& f) {
        f.fingerDown(7, {10, 0});
        f.fingerCancel(7, {11, 0});
        f.fingerUp(7, {11, 0});
      },
      {"began 1 10", "cancelled 1 11"}},
-    {"hidden mid-press: cancelled where it was, the lift after is nobody's", [](web::OneFinger& f) {
+    {"hidden mid-press: cancelled where it was, the lift after is nobody's",
+     [](web::OneFinger& f) {
        f.fingerDown(7, {10, 0});
        f.fingerMove(7, {20, 0});
        f.setBackground(true);
@@ -56,7 +59,8 @@ const Case kCases[] = {
        f.fingerUp(7, {30, 0});
      },
      {"began 1 10", "moved 1 20", "cancelled 1 20"}},
-    {"no touch starts in the background", [](web::OneFinger& f) {
+    {"no touch starts in the background",
+     [](web::OneFinger& f) {
        f.setBackground(true);
        f.fingerDown(7, {10, 0});
        f.mouseDown({10, 0});
@@ -66,7 +70,8 @@ const Case kCases[] = {
        f.fingerUp(8, {40, 0});
      },
      {"began 1 40", "ended 1 40"}},
-    {"a second finger is ignored while the first is down", [](web::OneFinger& f) {
+    {"a second finger is ignored while the first is down",
+     [](web::OneFinger& f) {
        f.fingerDown(1, {10, 0});
        f.fingerDown(2, {50, 0});
        f.fingerMove(2, {55, 0});
@@ -75,7 +80,8 @@ const Case kCases[] = {
        f.fingerUp(1, {11, 0});
      },
      {"began 1 10", "ended 1 11"}},
-    {"the second finger's lift does not end the first's touch", [](web::OneFinger& f) {
+    {"the second finger's lift does not end the first's touch",
+     [](web::OneFinger& f) {
        f.fingerDown(1, {10, 0});
        f.fingerDown(2, {50, 0});
        f.fingerUp(2, {50, 0});
@@ -85,7 +91,8 @@ const Case kCases[] = {
        f.fingerUp(2, {60, 0});
      },
      {"began 1 10", "moved 1 15", "ended 1 15", "began 2 60", "ended 2 60"}},
-    {"the mouse counts only while no finger is down", [](web::OneFinger& f) {
+    {"the mouse counts only while no finger is down",
+     [](web::OneFinger& f) {
        f.fingerDown(1, {10, 0});
        f.mouseDown({70, 0});
        f.mouseMove({75, 0});

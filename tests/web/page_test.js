@@ -350,6 +350,8 @@ async function main() {
     }));
     check(more.shown && more.text.includes(`/ ${more.total} MB`),
           `the title shows the rest of the download with its size ("${more.text}")`);
+    const font = () => p.evaluate(() => UTF8ToString(Module._zd_ui_font()));
+    const firstFont = await font();
     const missing = warnings.filter((t) => /missing/.test(t));
     check(missing.length === 0, `the title needs nothing of the rest (${missing.join('; ') || 'nothing missing'})`);
     const normal = await findTag(early, 30207);
@@ -362,6 +364,9 @@ async function main() {
     const arrived = await p.waitForFunction('window.zdAllLoaded', {timeout: 30000}).then(() => true, () => false);
     const hidden = await p.evaluate(() => getComputedStyle(document.getElementById('more')).display === 'none');
     check(arrived && hidden, 'then the rest arrives and the bar goes');
+    const lastFont = await font();
+    check(firstFont === '/fonts/ui-title.otf' && lastFont === '/fonts/ui.otf',
+          `the title's cut of the font gives way to the whole font (${firstFont}, then ${lastFont})`);
     await ctx.close();
     script.length = 0;  // the desktop run starts with the title below
   }
@@ -582,15 +587,16 @@ async function main() {
       requestAnimationFrame(f);
     });
     await p.goto(`${base}?w=${W}&h=${H}&dpr=1&lang=en`, {waitUntil: 'load', timeout: 60000});
-    await p.waitForFunction('window.zdReady', {timeout: 60000});
+    await p.waitForFunction('window.Module && Module.zdHoldOver', {timeout: 60000});
     const r = await p.evaluate(() => {
-      const from = Module.zdMainAt, to = window.zdReady;
+      const from = Module.zdMainAt, to = Module.zdHoldOver;
       const t = window.zdFrames.filter((x) => x >= from && x <= from + 1000);
       let gap = t.length ? t[0] - from : 1000;
       for (let i = 1; i < t.length; ++i) gap = Math.max(gap, t[i] - t[i - 1]);
-      return {held: to - from, gap, frames: t.length};
+      return {held: to - from, shown: window.zdReady && window.zdReady < to, gap, frames: t.length};
     });
-    check(r.held >= 950, `the title holds still for its second (${r.held.toFixed(0)} ms from the start to its first frame)`);
+    check(r.held >= 950 && r.shown,
+          `the title's first picture holds still for its second (${r.held.toFixed(0)} ms from the start, shown ${r.shown})`);
     check(r.gap < 400 && r.frames >= 10,
           `and the page's frames keep coming meanwhile (${r.frames} in that second, the longest gap ${r.gap.toFixed(0)} ms)`);
     await p.close();
@@ -611,6 +617,33 @@ async function main() {
           `${vw}x${vh}: the portrait frame is ${box.w}x${box.h} CSS pixels at x ${box.x}, nothing scrolls`);
     check(Math.abs(box.pw - wantW * ratio) <= 2, `${vw}x${vh}: it draws ${box.pw}x${box.ph} device pixels`);
     await p.screenshot({path: path.join(o.out, `web_screen_${vw}x${vh}.png`)});
+    await p.close();
+  }
+
+  section('a phone turned on its side and back');
+  {
+    const p = await browser.newPage();
+    await p.setViewport({width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+    await p.goto(`${base}?lang=ja`, {waitUntil: 'load', timeout: 30000});
+    await p.waitForFunction('window.zdReady', {timeout: 60000}).catch(() => {});
+    const look = () => p.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      const t = document.getElementById('turn');
+      return {x: r.left, w: r.width, h: r.height, pw: Module.canvas.width, ph: Module.canvas.height,
+              hint: getComputedStyle(t).display !== 'none' ? t.textContent : ''};
+    });
+    const side = await look();
+    check(Math.abs(side.x + side.w / 2 - 422) <= 1 && Math.abs(side.h - 390) <= 1 && side.w < 200,
+          `on its side: the portrait frame stands upright in the middle (${side.w.toFixed(0)}x${side.h.toFixed(0)} at x ${side.x.toFixed(0)})`);
+    check(side.pw === 1170 && side.ph === 2532, `and draws for the upright screen (${side.pw}x${side.ph})`);
+    check(side.hint.includes('縦'), `with the hint to turn it ("${side.hint}")`);
+    await p.screenshot({path: path.join(o.out, 'web_screen_844x390.png')});
+    await p.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
+    await new Promise((r) => setTimeout(r, 300));
+    const upright = await look();
+    check(Math.abs(upright.w - 390) <= 1 && Math.abs(upright.h - 844) <= 1 && upright.hint === '',
+          `turned upright: the frame fills the screen again, no hint (${upright.w.toFixed(0)}x${upright.h.toFixed(0)})`);
+    await p.screenshot({path: path.join(o.out, 'web_screen_844x390_turned.png')});
     await p.close();
   }
 

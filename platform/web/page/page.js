@@ -3,7 +3,8 @@
 (function() {
   'use strict';
   var params = new URLSearchParams(location.search);
-  var japanese = /^ja\b/i.test(navigator.language || '');
+  // The page's own words follow ?lang= when given, else the browser's language.
+  var japanese = params.get('lang') ? params.get('lang') === 'ja' : /^ja\b/i.test(navigator.language || '');
 
   function showMessage(en, ja) {
     var m = document.getElementById('message');
@@ -81,7 +82,7 @@
 
   var canvas = document.getElementById('canvas');
   var turn = document.getElementById('turn');
-  turn.textContent = japanese ? 'スマートフォンを縦向きにしてお楽しみください' : 'Turn your phone upright to play';
+  turn.textContent = japanese ? 'スマートフォンを縦にしてください' : 'Turn your phone upright to play';
   // The drawing buffer keeps its size; on a resize or a rotation the frame
   // is scaled to fit the window again, centred.
   function fit() {
@@ -190,8 +191,9 @@
     if (moreLoaded) return;
     moreLoaded = true;
     more.style.display = 'none';
-    window.zdAllLoaded = performance.now();
+    if (typeof Module._zd_assets_arrived === 'function') Module._zd_assets_arrived();
     if (typeof Module.zdArrived === 'function') Module.zdArrived();
+    window.zdAllLoaded = performance.now();
     keepOffline();
   }
 
