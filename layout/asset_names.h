@@ -170,10 +170,18 @@ inline const std::vector<SoundAsset>& allSounds() {
 }
 
 // The web page plays its tunes (every sound of two seconds or more) through
-// a phone's speaker: they go there in mono at this rate; effects stay as made.
-inline constexpr int kWebTuneKbps = 56;
+// a phone's speaker: they go there in mono at this bit rate and sample rate
+// (16 kHz of treble, more than the speaker gives); effects stay as made.
+inline constexpr int kWebTuneKbps = 40;
+inline constexpr int kWebTuneRate = 32000;
 inline bool isTune(const SoundAsset& s) {
   return s.minSeconds >= 2.0;
+}
+
+// Pictures only the desktop program loads (its launcher's icon, the tile
+// beside its frame): the web page does without them.
+inline bool desktopOnly(const std::string& name) {
+  return name == "app_icon.png" || name == "side_pattern.png";
 }
 
 // Written next to the assets for people to look at; the game never loads it.

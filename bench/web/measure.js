@@ -148,7 +148,8 @@ async function main() {
     const all = await p.evaluate(() => window.zdAllLoaded || window.zdReady);
     console.log(`10 Mbit/s, 150 ms: first title frame ${(cold / 1000).toFixed(2)} s (aim: 3 s) after ` +
                 `${mb(got.bytes)} MB in ${got.count} responses; the whole game in ${(all / 1000).toFixed(2)} s`);
-    const worker = await p.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 60000, polling: 100})
+    const worker = await p.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null,
+                                           {timeout: 60000, polling: 100})
         .then(() => true, () => false);
     await p.reload({waitUntil: 'load', timeout: 60000});
     await p.waitForFunction('window.zdReady', {timeout: 60000, polling: 50});
@@ -182,7 +183,7 @@ async function main() {
         manifest: !!m && !!m.name && !!m.start_url && ['standalone', 'fullscreen'].includes(m.display),
         portrait: !!m && m.orientation === 'portrait',
         icons: sizes.includes('192x192') && sizes.includes('512x512'),
-        worker: !!navigator.serviceWorker.controller,
+        worker: !!(navigator.serviceWorker && navigator.serviceWorker.controller),
         viewport: !!viewport && /width=device-width/.test(viewport.content),
         themeColor: !!document.querySelector('meta[name="theme-color"]'),
         icon: !!document.querySelector('link[rel="icon"]'),

@@ -251,9 +251,10 @@ void tick() {
   // A hidden page draws nothing (browsers mostly stop its frames anyway).
   if (p.background) return;
   if (holding()) {
-    // The title's first picture stands while it holds still.
+    // The title's first picture stands while it holds still: one frame
+    // that starts the scene and moves nothing.
     if (!p.started && !p.contextLost) {
-      p.director->drawScene();
+      frame(0.f);
       countPixels();
       p.started = true;
       zd_js_started();

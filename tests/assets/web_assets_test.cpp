@@ -66,7 +66,9 @@ void firstFrame(const std::vector<unsigned char>& d, int& kbps, int& mode) {
 
 TEST(WebAssets, HoldExactlyWhatTheGameLoads) {
   std::set<std::string> want;
-  for (const auto& p : assets::allPictures()) want.insert(p.name);
+  for (const auto& p : assets::allPictures()) {
+    if (!assets::desktopOnly(p.name)) want.insert(p.name);
+  }
   for (const auto& s : assets::allSounds()) want.insert(s.name);
   std::set<std::string> got;
   std::error_code ec;
@@ -93,6 +95,7 @@ TEST(WebAssets, HoldExactlyWhatTheGameLoads) {
 TEST(WebAssets, PicturesLookLikeTheGamesOwn) {
   int jpegs = 0;
   for (const auto& pic : assets::allPictures()) {
+    if (assets::desktopOnly(pic.name)) continue;
     SCOPED_TRACE(pic.name);
     std::vector<unsigned char> web, own;
     ASSERT_TRUE(assettest::readFile(webDir() + "/" + pic.name, web));
@@ -139,6 +142,7 @@ TEST(WebAssets, TunesAtThePhoneRateEffectsAsMade) {
     int kbps = 0, mode = 0;
     firstFrame(web, kbps, mode);
     EXPECT_EQ(kbps, assets::kWebTuneKbps);
+    EXPECT_EQ(scan.sampleRate, assets::kWebTuneRate);
     EXPECT_EQ(mode, 3) << "not mono";
   }
 }

@@ -587,7 +587,31 @@ async function main() {
       requestAnimationFrame(f);
     });
     await p.goto(`${base}?w=${W}&h=${H}&dpr=1&lang=en`, {waitUntil: 'load', timeout: 60000});
+    // A touch on the sound button while the title holds still waits, as on
+    // a phone whose main thread sleeps, and counts once the hold is over.
+    // (The download's bar may still be over the frame: the test lifts it,
+    // for what is checked here is the game's queue.)
+    await p.waitForFunction('window.zdReady', {timeout: 60000});
+    const soundButton = await p.evaluate(() => {
+      if (Module.zdHoldOver) return null;
+      document.getElementById('more').style.pointerEvents = 'none';
+      const n = JSON.parse(UTF8ToString(Module._zd_scene())).find((m) => m.tag === 40002 && m.visible);
+      return n ? {x: n.x, y: n.y} : null;
+    });
+    let tapped = null;
+    if (soundButton) {
+      await p.touchscreen.tap(soundButton.x, soundButton.y);
+      tapped = await p.evaluate(() => ({during: !Module.zdHoldOver, sound: Module.ccall('zd_store_int', 'number', ['string'], ['sound_on_flg'])}));
+    }
     await p.waitForFunction('window.Module && Module.zdHoldOver', {timeout: 60000});
+    await new Promise((r) => setTimeout(r, 300));
+    if (tapped && tapped.during) {
+      const after = await p.evaluate(() => Module.ccall('zd_store_int', 'number', ['string'], ['sound_on_flg']));
+      check(tapped.sound === 1 && after === 0,
+            `a touch during the hold waits for it, then turns the sound off (${tapped.sound} during, ${after} after)`);
+    } else {
+      check(false, 'a touch during the hold: the sound button was not there in time');
+    }
     const r = await p.evaluate(() => {
       const from = Module.zdMainAt, to = Module.zdHoldOver;
       const t = window.zdFrames.filter((x) => x >= from && x <= from + 1000);

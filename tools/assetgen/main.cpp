@@ -20,9 +20,14 @@
 namespace {
 
 // Opaque pictures of at least this many pixels go to the page as JPEG: the
-// backgrounds and portraits, where PNG spends most of the bytes.
+// backgrounds and portraits, where PNG spends most of the bytes. Small ones
+// (the faces, whose flat colours and sharp edges are what the player reads)
+// keep full colour resolution (stb's 4:4:4 above quality 90); the large
+// painted ones take the usual 4:2:0.
 constexpr int kJpegMinPixels = 64 * 64;
-constexpr int kJpegQuality = 92;
+constexpr int kLargePixels = 300000;
+constexpr int kJpegQualitySmall = 92;
+constexpr int kJpegQualityLarge = 85;
 
 // The page's copy of a picture: JPEG where it is opaque and JPEG is
 // smaller, else PNG at zlib's best (slower to make, a few percent smaller).
@@ -31,7 +36,8 @@ bool writeWebPicture(cairo_surface_t* s, const std::string& to) {
   const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
   if (w * h < kJpegMinPixels || !assetgen::isOpaque(s)) return true;
   const std::string jpegPath = to + ".jpg";
-  if (!assetgen::writeJpeg(s, jpegPath, kJpegQuality)) return false;
+  const int quality = w * h >= kLargePixels ? kJpegQualityLarge : kJpegQualitySmall;
+  if (!assetgen::writeJpeg(s, jpegPath, quality)) return false;
   std::error_code a, b;
   const auto jpeg = std::filesystem::file_size(jpegPath, a),
              png = std::filesystem::file_size(to, b);
@@ -118,7 +124,9 @@ int main(int argc, char** argv) {
     cairo_destroy(cr);
     cairo_surface_flush(s);
     ok = assetgen::writePng(s, out + "/" + pic.name) && ok;
-    if (!web.empty()) ok = writeWebPicture(s, web + "/" + pic.name) && ok;
+    if (!web.empty() && !assets::desktopOnly(pic.name)) {
+      ok = writeWebPicture(s, web + "/" + pic.name) && ok;
+    }
     done[pic.name] = s;
   }
   for (const auto& [name, painter] : registry.all()) {

@@ -252,12 +252,12 @@ Tune stampThud() {
 
 // --- encoding ---
 
-bool writeMp3(const Stereo& s, const std::string& path, int kbps, bool mono) {
+bool writeMp3(const Stereo& s, const std::string& path, int kbps, bool mono, int rate) {
   lame_global_flags* gf = lame_init();
   if (!gf) return false;
   lame_set_num_channels(gf, mono ? 1 : 2);
   lame_set_in_samplerate(gf, synth::kRate);
-  lame_set_out_samplerate(gf, synth::kRate);
+  lame_set_out_samplerate(gf, rate);
   lame_set_VBR(gf, vbr_off);
   lame_set_brate(gf, kbps);
   lame_set_mode(gf, mono ? MONO : JOINT_STEREO);
@@ -353,7 +353,7 @@ bool writeSounds(const std::string& dir, const std::string& webDir) {
       } else {
         synth::fadeEnds(s, 0.001, std::fmin(0.4, tune.tailSeconds * 0.5));
       }
-      if (!writeMp3(s, dir + "/" + job.name, 128, false)) {
+      if (!writeMp3(s, dir + "/" + job.name, 128, false, synth::kRate)) {
         std::fprintf(stderr, "assetgen: cannot encode %s\n", job.name);
         ok = false;
       }
@@ -363,8 +363,9 @@ bool writeSounds(const std::string& dir, const std::string& webDir) {
       for (const auto& a : assets::allSounds()) {
         if (a.name == std::string(job.name)) forSpeaker = assets::isTune(a);
       }
-      if (!webDir.empty() && !writeMp3(s, webDir + "/" + job.name,
-                                       forSpeaker ? assets::kWebTuneKbps : 128, forSpeaker)) {
+      if (!webDir.empty() &&
+          !writeMp3(s, webDir + "/" + job.name, forSpeaker ? assets::kWebTuneKbps : 128, forSpeaker,
+                    forSpeaker ? assets::kWebTuneRate : synth::kRate)) {
         std::fprintf(stderr, "assetgen: cannot encode %s for the web\n", job.name);
         ok = false;
       }
