@@ -62,7 +62,9 @@ function check(ok, message) {
 // While `held` is set, the game's second package waits: the title must do
 // without it.
 // While `down` is set the server is gone: every request is cut and counted.
-const held = {on: false, waiting: [], down: false, cut: 0};
+// While `spoilt` is set the rest of the game's package comes with a byte
+// changed, as from a host still being copied to.
+const held = {on: false, waiting: [], down: false, cut: 0, spoilt: false};
 function release() {
   held.on = false;
   for (const go of held.waiting.splice(0)) go();
@@ -77,6 +79,13 @@ function serve(dir) {
       if (held.down) {
         ++held.cut;
         req.socket.destroy();
+        return;
+      }
+      if (held.spoilt && name === '/zendara-more.data') {
+        const bytes = fs.readFileSync(path.join(path.resolve(dir), name));
+        bytes[bytes.length >> 1] ^= 0x5a;
+        res.writeHead(200, {'Content-Type': 'application/octet-stream'});
+        res.end(bytes);
         return;
       }
       if (held.on && name === '/zendara-more.data') {
@@ -496,6 +505,35 @@ async function main() {
           `with the server gone the whole game starts from the offline copy (${held.cut} requests tried the server)`);
     check((await unlockedSet(d)).has(person), `and ${personName || 'the person'} is still unlocked`);
     held.down = false;
+  }
+
+  section('no offline copy from a half-copied site');
+  {
+    const ctx = await browser.createBrowserContext();
+    const p = await ctx.newPage();
+    await p.goto(url, {waitUntil: 'load', timeout: 60000});
+    await p.waitForFunction('window.zdAllLoaded', {timeout: 60000});
+    // The page has its files; the worker's own copy of them comes spoilt.
+    held.spoilt = true;
+    const state = await p.evaluate(async () => {
+      const r = await new Promise((ok) => {
+        const wait = (n) => (window.zdWorker || n <= 0 ? ok(window.zdWorker) : setTimeout(() => wait(n - 1), 100));
+        wait(100);
+      });
+      const w = r && (r.installing || r.waiting || r.active);
+      if (w && w.state !== 'redundant' && w.state !== 'activated') {
+        await new Promise((ok) => {
+          w.addEventListener('statechange', () => (w.state === 'redundant' || w.state === 'activated') && ok());
+          setTimeout(ok, 15000);
+        });
+      }
+      return {worker: w ? w.state : 'none', caches: (await caches.keys()).filter((k) => k.startsWith('zendara-'))};
+    });
+    held.spoilt = false;
+    // (Already gone, the worker shows as none.)
+    check(['redundant', 'none'].includes(state.worker) && state.caches.length === 0,
+          `a file that is not the version's keeps the worker out (${state.worker}, caches: ${state.caches.join(', ') || 'none'})`);
+    await ctx.close();
   }
 
   section('the page where something is missing');

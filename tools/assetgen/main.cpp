@@ -25,7 +25,7 @@ namespace {
 // keep full colour resolution (stb's 4:4:4 above quality 90); the large
 // painted ones take the usual 4:2:0.
 constexpr int kJpegMinPixels = 64 * 64;
-constexpr int kLargePixels = 300000;
+constexpr int kLargePixels = 200000;
 constexpr int kJpegQualitySmall = 92;
 constexpr int kJpegQualityLarge = 85;
 

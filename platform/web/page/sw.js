@@ -34,7 +34,13 @@ self.addEventListener('install', (event) => {
     jobs.push((async () => {
       await cache.put('./', await fetchChecked('index.html?v=' + INDEX.slice(0, 16), INDEX));
     })());
-    await Promise.all(jobs);
+    try {
+      await Promise.all(jobs);
+    } catch (e) {
+      // Nothing half-made stays behind; the next visit tries again.
+      await caches.delete(CACHE);
+      throw e;
+    }
   })());
 });
 
