@@ -167,6 +167,12 @@ async function main() {
     }
     console.log(`offline start: ${offline ? 'the whole game starts' : 'FAILS'}`);
     await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    // A page that could not start offline is the browser's error page: the
+    // figures below need the game again.
+    if (!offline) {
+      await p.reload({waitUntil: 'load', timeout: 60000});
+      await p.waitForFunction(ALL, {timeout: 60000, polling: 100});
+    }
 
     // The install check list.
     const facts = await p.evaluate(async () => {
