@@ -294,6 +294,27 @@ desktop::Options parse(std::vector<const char*> args, bool* ok, std::string* err
   return o;
 }
 
+// --help names every script command the reader takes, and where to read more.
+TEST(DesktopOptions, HelpListsTheScriptCommands) {
+  const std::string help = desktop::usageText();
+  for (const char* command :
+       {"wait S", "tap X Y", "down X Y", "move X Y", "up X Y", "key back", "background",
+        "foreground", "glreset", "shot FILE.png", "click X Y", "resize W H", "dump FILE", "dump -",
+        "expect TEXT", "quit", "--script -", "LOWER left", "Scripted mode"}) {
+    SCOPED_TRACE(command);
+    EXPECT_NE(help.find(command), std::string::npos);
+  }
+  // And each of those the reader takes.
+  std::vector<ScriptCommand> cmds;
+  desktop::ScriptError err;
+  EXPECT_TRUE(
+      desktop::parseScript("wait 1\ntap 1 2\ndown 1 2\nmove 1 2\nup 1 2\nkey back\n"
+                           "background\nforeground\nglreset\nshot a.png\nclick 1 2\n"
+                           "resize 100 100\ndump -\nexpect x\nquit\n",
+                           540, 960, &cmds, &err))
+      << err.line << ": " << err.message;
+}
+
 TEST(DesktopOptions, ReadsEveryOption) {
   bool ok = false;
   std::string error;
