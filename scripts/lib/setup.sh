@@ -2,20 +2,20 @@
 # configures and builds one build folder.
 
 # What building and playing the desktop game needs: the compiler, the game's
-# libraries, Mesa's GL, the fonts, the asset generator's libraries, and the
-# JDK for jni.h (the bridge is written against it; no Java runs).
+# libraries, Mesa's GL, the fonts, the asset generator's libraries (its
+# picture writer is stb's, which the web page decodes with too), and the JDK
+# for jni.h (the bridge is written against it; no Java runs).
 ZENDARA_RUN_PACKAGES=(
   build-essential cmake pkg-config
   libfreetype-dev libpng-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libsdl2-dev libsdl2-mixer-dev
   fonts-noto-cjk fonts-aoyagi-kouzan-t
   openjdk-17-jdk-headless
-  libcairo2-dev libpango1.0-dev libmp3lame-dev libmpg123-dev
+  libcairo2-dev libpango1.0-dev libmp3lame-dev libmpg123-dev libstb-dev
 )
-# The web page: emscripten, the browser's image and font decoders, the font
-# cutter and the little web server.
+# The web page: emscripten, the font cutter and the little web server.
 ZENDARA_WEB_PACKAGES=(
-  emscripten libstb-dev fonttools python3
+  emscripten fonttools python3
 )
 # The tests on top of both: the test and benchmark libraries, the formatter
 # and clang-tidy, git (the format check lists the tracked files), headless
