@@ -17,6 +17,9 @@
 // --whole-game: one whole game, every frame counted, through the recorder as
 // the program draws, at 540x960, 1080x2400 and 1440x3200 (or the sizes
 // given), each ending with one summary line.
+// --idle: the screens without bursts (title, settings, help, ranking, list)
+// left alone for 10 s after their intro: the frames drawn and the share of
+// the frame's pixels written, counted exactly.
 //
 // --recorder: the screens draw through the frame recorder, as the program
 // does (only what changed is redrawn; unchanged frames cost nothing).
@@ -69,6 +72,7 @@ struct Config {
   bool recorder = false;
   int subsetGroups = -1;  // the renderer's own choice
   bool wholeGame = false;
+  bool idle = false;
   std::vector<std::pair<int, int>> sizes;  // of the whole game
 };
 
@@ -541,6 +545,74 @@ void runScreens(const Config& cfg, desktop::GLWindow& window, GLRenderer& render
   zendara::shutdownForTests();
 }
 
+// --- screens left alone ---
+
+// How much of a frame a screen left alone redraws: through the recorder, as
+// the program draws, `seconds` of frames after `settle` seconds for its intro.
+void idleRow(Screens& sc, const char* name, float settle, int frames) {
+  sc.skip(settle);
+  Stats s;
+  sc.frames(s, frames);
+  double pixels = 0, blended = 0, framePixels = 0;
+  int drawn = 0;
+  for (const FrameWork& w : s.work) {
+    pixels += w.pixelsDrawn + w.pixelsCleared;
+    blended += w.pixelsBlended;
+    framePixels = std::max(framePixels, w.framePixels);
+    drawn += w.drawCalls > 0 ? 1 : 0;
+  }
+  const double frame = framePixels > 0 ? framePixels : 1.0;
+  std::printf(
+      "%-26s left alone: %d of %zu frames drawn, %.1f%% of the frame's pixels written a frame"
+      " (%.1f%% blended), this thread's cpu %.2f ms a frame\n",
+      name, drawn, s.work.size(), 100.0 * pixels / frame / static_cast<double>(s.work.size()),
+      100.0 * blended / frame / static_cast<double>(s.work.size()), [&] {
+        double c = 0;
+        for (double v : s.cpu) c += v;
+        return c / static_cast<double>(s.cpu.size());
+      }());
+  std::fflush(stdout);
+}
+
+void runIdle(const Config& cfg, desktop::GLWindow& window, GLRenderer& renderer) {
+  harness::Options o;
+  o.windowSize = Size(kWidth, kHeight);
+  o.language = "ja";
+  harness::Harness h(o);
+  for (int i = 0; i < progress::kPersonCount; i += 2) {
+    h.store().setIntegerForKey(progress::unlockKey(i), 1);
+  }
+  h.store().flush();
+  FrameRecorder recorder(renderer);
+  h.director().setRenderContext(&recorder);
+  zendara::rendererInit(kWidth, kHeight);
+  renderer.setPixelCounting(true);
+  Screens sc{h, renderer, recorder, window, &recorder};
+  sc.skip(0.1f);
+  const int frames = cfg.frames * 5;  // 10 s at the default
+  std::printf("\nscreens left alone, %d frames each after their intro:\n", frames);
+  idleRow(sc, "title", 8.f, frames);
+  struct Visit {
+    const char* name;
+    int tag;
+  };
+  const Visit visits[] = {{"settings", TopMenu::kTagSetting},
+                          {"help", TopMenu::kTagHelp},
+                          {"ranking", TopMenu::kTagRanking},
+                          {"encyclopedia list", TopMenu::kTagZukanButton}};
+  for (const Visit& v : visits) {
+    if (!sc.tapTag(v.tag)) {
+      std::printf("%-26s (not reached)\n", v.name);
+      continue;
+    }
+    idleRow(sc, v.name, 3.f, frames);
+    h.director().keyBack();
+    sc.skip(3.f);
+  }
+  h.director().setRenderContext(nullptr);
+  zendara::shutdownForTests();
+}
+
 // --- one whole game, every frame counted ---
 
 // The title, a Normal game from its countdown through every correct touch to
@@ -871,6 +943,9 @@ bool parse(int argc, char** argv, Config& cfg) {
         cfg.sizes.emplace_back(w, h);
         ++i;
       }
+    } else if (a == "--idle") {
+      cfg.idle = true;
+      cfg.screens = cfg.peer = false;
     } else if (a == "--recorder") {
       cfg.recorder = true;
     } else if (a == "--passes") {
@@ -896,7 +971,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: screens_bench [--touches N] [--frames N] [--rounds N] "
                  "[--only screens|board|peer] [--passes] [--recorder] [--subset-groups N] "
-                 "[--whole-game [WxH ...]]\n");
+                 "[--whole-game [WxH ...]] [--idle]\n");
     return 2;
   }
   ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
@@ -931,6 +1006,7 @@ int main(int argc, char** argv) {
                   window->glRendererName().c_str(), kWidth, kHeight, renderer.subsetGroups());
       if (cfg.screens) runScreens(cfg, *window, renderer);
       if (cfg.peer) runPeer(cfg, *window, renderer);
+      if (cfg.idle) runIdle(cfg, *window, renderer);
     }
   }
   window.reset();

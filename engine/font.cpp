@@ -221,7 +221,7 @@ const Glyph& glyphFor(State& s, char32_t cp, bool& kept) {
         dst += 4;
       }
     }
-    s.atlas->markDirty();
+    s.atlas->markRowsDirty(g.atlasY, g.height);
   }
   return s.glyphs.emplace(key, g).first->second;
 }

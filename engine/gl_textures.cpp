@@ -53,6 +53,25 @@ bool GLTextures::usable(Texture* texture) {
   return ok;
 }
 
+// Only the rows that changed since the version GL has, as whole rows (GLES2
+// has no row length for a narrower part).
+bool GLTextures::uploadRows(Texture* texture, Upload& up) {
+  int y0 = 0, y1 = 0;
+  if (up.oneTexel || !texture->holdsPixels() || !texture->changedRowsSince(up.version, y0, y1)) {
+    return false;
+  }
+  const Image& img = texture->image();
+  const std::size_t row = static_cast<std::size_t>(img.width) * 4;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, img.width, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  img.rgba.data() + row * static_cast<std::size_t>(y0));
+  ++uploads_;
+  ++rowUploads_;
+  uploadedBytes_ += row * static_cast<std::size_t>(y1 - y0);
+  up.version = texture->version();
+  return true;
+}
+
 void GLTextures::upload(Texture* texture, Upload& up) {
   const Image& img = texture->image();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -96,6 +115,7 @@ bool GLTextures::makeResident(Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   } else {
     glBindTexture(GL_TEXTURE_2D, up.name);
+    if (uploadRows(texture, up)) return true;
   }
   upload(texture, up);
   return true;

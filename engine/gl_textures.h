@@ -51,6 +51,8 @@ class GLTextures {
   std::uint64_t uploadedBytes() const { return uploadedBytes_; }
   // Uploads (whole pictures) since the start.
   int uploads() const { return uploads_; }
+  // Of those, the ones of only the rows that changed.
+  int rowUploads() const { return rowUploads_; }
 
  private:
   struct Upload {
@@ -61,11 +63,13 @@ class GLTextures {
   const Upload* find(const Texture* texture) const;
   bool usable(Texture* texture);
   void upload(Texture* texture, Upload& up);
+  bool uploadRows(Texture* texture, Upload& up);
 
   int maxSize_ = 2048;
   bool oneTexel_ = true;
   int oneTexelUploads_ = 0;
   int uploads_ = 0;
+  int rowUploads_ = 0;
   std::uint64_t uploadedBytes_ = 0;
   std::unordered_map<Texture*, Upload> resident_;  // retained while they hold our name
   std::unordered_set<const Texture*> refused_;     // too large or empty, logged once

@@ -107,6 +107,28 @@ const Image& Texture::image() const {
   return image_;
 }
 
+void Texture::markRowsDirty(int y, int h) {
+  ++version_;
+  rows_[rowChanges_ % kRowChanges] = {version_, y, y + h};
+  ++rowChanges_;
+}
+
+bool Texture::changedRowsSince(unsigned version, int& y0, int& y1) const {
+  if (version >= version_ || page_) return false;
+  const int kept = std::min(rowChanges_, kRowChanges);
+  // Every version after `version` must be a row change still kept.
+  if (version_ - version > static_cast<unsigned>(kept)) return false;
+  y0 = image_.height;
+  y1 = 0;
+  for (unsigned v = version + 1; v <= version_; ++v) {
+    const RowChange& c = rows_[(rowChanges_ - 1 - static_cast<int>(version_ - v)) % kRowChanges];
+    if (c.version != v) return false;
+    y0 = std::min(y0, std::max(0, c.y0));
+    y1 = std::max(y1, std::min(image_.height, c.y1));
+  }
+  return y1 > y0;
+}
+
 Image& Texture::mutableImage() {
   image();
   sourceFile_.clear();

@@ -81,7 +81,16 @@ class Texture : public Ref {
   const std::string& key() const { return key_; }
   // Bumped whenever the pixels change; the renderer re-uploads on change.
   unsigned version() const { return version_; }
-  void markDirty() { ++version_; }
+  void markDirty() {
+    ++version_;
+    rowChanges_ = 0;
+  }
+  // Only rows [y, y + h) changed (a glyph added to an atlas): the renderer
+  // may upload just those rows over the version it has.
+  void markRowsDirty(int y, int h);
+  // The rows (y0 inclusive, y1 exclusive) that changed since `version`;
+  // false when more than rows changed, or it is too long ago to tell.
+  bool changedRowsSince(unsigned version, int& y0, int& y1) const;
 
  private:
   mutable Image image_;
@@ -89,6 +98,14 @@ class Texture : public Ref {
   std::string sourceFile_;  // empty: made in memory, or edited since
   std::string key_;
   unsigned version_ = 1;
+  // The latest row changes, each bringing the version to `version`.
+  struct RowChange {
+    unsigned version = 0;
+    int y0 = 0, y1 = 0;
+  };
+  static constexpr int kRowChanges = 32;
+  RowChange rows_[kRowChanges];
+  int rowChanges_ = 0;                  // since the last whole change, at most kRowChanges kept
   mutable unsigned opaqueVersion_ = 0;  // version_ that opaque_ was worked out for
   mutable bool opaque_ = false;
   Texture* page_ = nullptr;  // retained

@@ -164,4 +164,37 @@ TEST(WidgetTextureCache, LoadsOnceByNameAndReportsAMissingNameOnce) {
   EXPECT_EQ(h.countLogged("nothing.png"), 1);
 }
 
+// The rows a picture changed in since a version, as long as every change
+// since was one of rows and it is recent enough to tell.
+TEST(TextureRows, ChangedRowsSinceAVersionUniteTheRowChangesSinceIt) {
+  Image img;
+  img.width = 4;
+  img.height = 100;
+  img.rgba.assign(4 * 100 * 4, 0);
+  RefPtr<Texture> t = Texture::createWithImage(std::move(img), "rows");
+  const unsigned start = t->version();
+  int y0 = -1, y1 = -1;
+  EXPECT_FALSE(t->changedRowsSince(start, y0, y1)) << "nothing changed";
+  t->markRowsDirty(10, 5);
+  const unsigned afterFirst = t->version();
+  t->markRowsDirty(50, 2);
+  ASSERT_TRUE(t->changedRowsSince(start, y0, y1));
+  EXPECT_EQ(y0, 10);
+  EXPECT_EQ(y1, 52);
+  ASSERT_TRUE(t->changedRowsSince(afterFirst, y0, y1));
+  EXPECT_EQ(y0, 50);
+  EXPECT_EQ(y1, 52);
+  t->markRowsDirty(95, 20);  // past the bottom: kept inside
+  ASSERT_TRUE(t->changedRowsSince(t->version() - 1, y0, y1));
+  EXPECT_EQ(y1, 100);
+  t->markDirty();
+  EXPECT_FALSE(t->changedRowsSince(start, y0, y1)) << "a whole change since";
+  const unsigned whole = t->version();
+  for (int i = 0; i < 40; ++i) t->markRowsDirty(i, 1);
+  EXPECT_FALSE(t->changedRowsSince(whole, y0, y1)) << "more changes than are kept";
+  ASSERT_TRUE(t->changedRowsSince(t->version() - 3, y0, y1));
+  EXPECT_EQ(y0, 37);
+  EXPECT_EQ(y1, 40);
+}
+
 }  // namespace

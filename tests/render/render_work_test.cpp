@@ -105,5 +105,40 @@ TEST_F(Work, AnUnchangedFrameThroughTheRecorderDoesNoWork) {
   EXPECT_EQ(again.uploads, 1);
 }
 
+// A picture edited in a few rows (a glyph added to the font atlas) goes up
+// by those rows only, and shows the same as when it went up whole.
+TEST_F(Work, RowsEditedGoUpAloneAndShowAsAWholeUpload) {
+  engine::Texture* atlas = stripes("rows", 32, 64, 255);
+  engine::Scene* scene = newScene();
+  engine::Sprite* s = engine::Sprite::createWithTexture(atlas);
+  s->setScale(4.f);
+  s->setPosition(160, 240);
+  scene->addChild(s);
+  drawFrame();
+  auto paint = [&](int y0, int rows, Color4B c) {
+    engine::Image& img = atlas->mutableImage();
+    for (int y = y0; y < y0 + rows; ++y) {
+      for (int x = 0; x < img.width; ++x) {
+        unsigned char* p = img.rgba.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+      }
+    }
+    atlas->markRowsDirty(y0, rows);
+  };
+  paint(10, 3, {255, 0, 0, 255});
+  paint(40, 2, {0, 0, 255, 255});
+  const Frame rows = drawFrame();
+  engine::FrameWork w = renderer_->lastFrameWork();
+  EXPECT_EQ(w.uploads, 1);
+  EXPECT_EQ(w.uploadBytes, 32 * 4 * (42 - 10)) << "rows 10 to 41, whole rows";
+  atlas->markDirty();  // the same pixels, up whole
+  const Frame whole = drawFrame();
+  EXPECT_EQ(renderer_->lastFrameWork().uploadBytes, 32 * 64 * 4);
+  ASSERT_EQ(rows.image.rgba.size(), whole.image.rgba.size());
+  EXPECT_TRUE(rows.image.rgba == whole.image.rgba) << "rows up alone show otherwise";
+  EXPECT_TRUE(near(rows.at(160 - 64 + 2, 240 + 128 - 4 * 11 - 2), {255, 0, 0, 255}))
+      << describe(rows.at(160 - 64 + 2, 240 + 128 - 4 * 11 - 2));
+}
+
 }  // namespace
 }  // namespace rendertest
