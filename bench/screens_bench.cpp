@@ -18,8 +18,10 @@
 // the program draws, at 540x960, 1080x2400 and 1440x3200 (or the sizes
 // given), each ending with one summary line.
 // --idle: the screens without bursts (title, settings, help, ranking, list)
-// left alone for 10 s after their intro: the frames drawn and the share of
-// the frame's pixels written, counted exactly.
+// left alone for 10 s after their intro (the title's 8 s, 25 s for the
+// others: the settings screen plays for 20 s, its last petals fade by 24):
+// the frames drawn and the share of the frame's pixels written, counted
+// exactly.
 //
 // --recorder: the screens draw through the frame recorder, as the program
 // does (only what changed is redrawn; unchanged frames cost nothing).
@@ -574,7 +576,9 @@ void idleRow(Screens& sc, const char* name, float settle, int frames) {
   std::fflush(stdout);
 }
 
-void runIdle(const Config& cfg, desktop::GLWindow& window, GLRenderer& renderer) {
+// Each screen from a fresh start: the title, then the screen its button opens.
+void idleVisit(const Config& cfg, desktop::GLWindow& window, GLRenderer& renderer, const char* name,
+               int tag) {
   harness::Options o;
   o.windowSize = Size(kWidth, kHeight);
   o.language = "ja";
@@ -582,35 +586,38 @@ void runIdle(const Config& cfg, desktop::GLWindow& window, GLRenderer& renderer)
   for (int i = 0; i < progress::kPersonCount; i += 2) {
     h.store().setIntegerForKey(progress::unlockKey(i), 1);
   }
+  h.store().setIntegerForKey(progress::kHumanOpenKey, 1);
   h.store().flush();
   FrameRecorder recorder(renderer);
   h.director().setRenderContext(&recorder);
   zendara::rendererInit(kWidth, kHeight);
   renderer.setPixelCounting(true);
   Screens sc{h, renderer, recorder, window, &recorder};
-  sc.skip(0.1f);
+  sc.skip(8.f);                       // the title's intro
   const int frames = cfg.frames * 5;  // 10 s at the default
-  std::printf("\nscreens left alone, %d frames each after their intro:\n", frames);
-  idleRow(sc, "title", 8.f, frames);
-  struct Visit {
-    const char* name;
-    int tag;
-  };
-  const Visit visits[] = {{"settings", TopMenu::kTagSetting},
-                          {"help", TopMenu::kTagHelp},
-                          {"ranking", TopMenu::kTagRanking},
-                          {"encyclopedia list", TopMenu::kTagZukanButton}};
-  for (const Visit& v : visits) {
-    if (!sc.tapTag(v.tag)) {
-      std::printf("%-26s (not reached)\n", v.name);
-      continue;
-    }
-    idleRow(sc, v.name, 3.f, frames);
-    h.director().keyBack();
-    sc.skip(3.f);
+  if (tag == 0) {
+    idleRow(sc, name, 0.1f, frames);
+  } else if (sc.tapTag(tag)) {
+    idleRow(sc, name, 25.f, frames);
+  } else {
+    std::printf("%-26s (not reached)\n", name);
   }
   h.director().setRenderContext(nullptr);
   zendara::shutdownForTests();
+}
+
+void runIdle(const Config& cfg, desktop::GLWindow& window, GLRenderer& renderer) {
+  std::printf("\nscreens left alone, %d frames each after their intro:\n", cfg.frames * 5);
+  struct Visit {
+    const char* name;
+    int tag;  // of the title's button that opens it (0: the title)
+  };
+  const Visit visits[] = {{"title", 0},
+                          {"settings", TopMenu::kTagSetting},
+                          {"help", TopMenu::kTagHelp},
+                          {"ranking", TopMenu::kTagRanking},
+                          {"encyclopedia list", TopMenu::kTagZukanButton}};
+  for (const Visit& v : visits) idleVisit(cfg, window, renderer, v.name, v.tag);
 }
 
 // --- one whole game, every frame counted ---

@@ -122,6 +122,12 @@ void ParticleSystem::resetSystem() {
   particles_.clear();
 }
 
+void ParticleSystem::resumeSystem() {
+  active_ = true;
+  elapsed_ = 0.f;
+  emitCounter_ = 0.f;
+}
+
 void ParticleSystem::stopSystem() {
   active_ = false;
   elapsed_ = duration_;

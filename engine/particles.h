@@ -91,6 +91,8 @@ class ParticleSystem : public Node {
 
   void resetSystem();
   void stopSystem();
+  // Emits again from now, the particles still alive going on as they were.
+  void resumeSystem();
   // Advances the simulation (normally called every frame while running).
   void update(float dt);
 

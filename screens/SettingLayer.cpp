@@ -110,6 +110,10 @@ bool SettingLayer::init() {
   fontSize_ = layout::fontSize(width_, kFontButtons);
   leavingFlag_ = 0;
 
+  // Asked about every touch before the buttons, never taking one.
+  setTouchPriority(-200);
+  setSwallowsTouches(false);
+  setTouchEnabled(true);
   makeInitGui();
   MakeBackTitle();
   MakeTitleIconBTN();
@@ -151,8 +155,54 @@ void SettingLayer::makeInitGui() {
   pulsingOverlay_->setPosition(width_ / 2, height_ / 2);
   pulsingOverlay_->setOpacity(80);
   addChild(pulsingOverlay_, kOrderOverlay, kOrderOverlay);
+  pulse();
+}
+
+void SettingLayer::pulse() {
   pulsingOverlay_->runAction(engine::RepeatForever::create(engine::Sequence::create(
       {engine::FadeTo::create(2.5f, 255), engine::FadeTo::create(2.5f, 80)})));
+}
+
+void SettingLayer::onEnter() {
+  engine::Layer::onEnter();
+  schedule("SettingLayer::rest", [this](float dt) { rest(dt); });
+}
+
+// The pulse goes down to where it starts at its own pace and stays; the
+// sparkle emits no more and its last petals fade as they would.
+void SettingLayer::rest(float dt) {
+  if (resting_) return;
+  untouched_ += dt;
+  if (untouched_ < kRestAfter || !pulsingOverlay_ || !sparkle_ || !iconBack_ || !iconFront_) {
+    return;
+  }
+  resting_ = true;
+  pulsingOverlay_->stopAllActions();
+  const float above = static_cast<float>(pulsingOverlay_->getOpacity()) - 80.f;
+  pulsingOverlay_->runAction(engine::FadeTo::create(2.5f * std::max(0.f, above) / 175.f, 80));
+  sparkle_->stopSystem();
+  // A whole number of turns is over: the back face is face-on, as at the start.
+  iconBack_->stopAllActions();
+  iconFront_->stopAllActions();
+  iconBack_->setVisible(true);
+  iconBack_->setFlipAngle(0.f);
+  iconFront_->setVisible(false);
+}
+
+void SettingLayer::wake() {
+  untouched_ = 0.f;
+  if (!resting_) return;
+  resting_ = false;
+  pulsingOverlay_->stopAllActions();
+  pulse();  // from where it is
+  sparkle_->resumeSystem();
+  turnIcon();
+}
+
+// Only noticed: the touch goes on to the buttons.
+bool SettingLayer::ccTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) {
+  wake();
+  return false;
 }
 
 void SettingLayer::MakeBackTitle() {
@@ -254,6 +304,10 @@ void SettingLayer::ICON_3D_ROTATE() {
 
   // One face every 5 s: the back face turns away, the front face turns in and
   // away again, the back face turns in; a cycle of 10 s for each.
+  turnIcon();
+}
+
+void SettingLayer::turnIcon() {
   iconBack_->runAction(engine::RepeatForever::create(engine::Sequence::create(
       {engine::Show::create(), turnAway(), engine::Hide::create(), engine::DelayTime::create(5.f),
        engine::Show::create(), turnIn()})));

@@ -36,6 +36,8 @@ class SettingLayer : public engine::Layer {
   // 1 plays the click; the title hands over its sound flag right after scene().
   void setSoundMode(int mode) { soundMode_ = mode; }
 
+  void onEnter() override;
+
   // Builders.
   void makeInitGui();
   void MakeBackTitle();
@@ -76,8 +78,21 @@ class SettingLayer : public engine::Layer {
   engine::Sprite* iconFrontFace() const { return iconFront_; }
   engine::ParticleSystem* sparkle() const { return sparkle_; }
   int leavingFlag() const { return leavingFlag_; }
+  // Left alone this long (four pulses, two turns of the icon), the pulse and the sparkle come to
+  // rest, so that a screen nobody touches redraws little but its turning icon; a touch anywhere
+  // wakes them.
+  static constexpr float kRestAfter = 20.f;
+  bool isResting() const { return resting_; }
+
+  bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
  private:
+  void pulse();
+  void turnIcon();
+  void rest(float dt);
+  void wake();
+  float untouched_ = 0.f;
+  bool resting_ = false;
   void playClick();
   void openPage(const char* address);
   void showDialog(const char* text, engine::SEL_NodeHandler okAction,

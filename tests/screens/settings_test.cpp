@@ -399,6 +399,39 @@ TEST_F(SettingsTest, OverlayPulses) {
   EXPECT_NEAR(overlay->getOpacity(), 255, 3);
 }
 
+// Left alone, the pulse settles at its lowest, the sparkle's last petals
+// fade and the icon stops face-on, so the screen stops redrawing them; a
+// touch anywhere (which still reaches the button under it) brings all back.
+TEST_F(SettingsTest, LeftAloneThePulseAndTheSparkleRestUntilATouch) {
+  open();
+  engine::Sprite* overlay = layer->pulsingOverlay();
+  engine::ParticleSystem* sparkle = layer->sparkle();
+  h.advance(SettingLayer::kRestAfter - 0.5f);
+  EXPECT_FALSE(layer->isResting());
+  EXPECT_TRUE(sparkle->isActive());
+  h.advance(1.f);
+  EXPECT_TRUE(layer->isResting());
+  h.advance(4.5f);  // the pulse down, the longest petal's life over
+  EXPECT_NEAR(overlay->getOpacity(), 80, 1);
+  EXPECT_EQ(sparkle->getParticleCount(), 0);
+  h.advance(5.f);
+  EXPECT_NEAR(overlay->getOpacity(), 80, 1) << "stays at rest";
+  EXPECT_EQ(sparkle->getParticleCount(), 0);
+  EXPECT_TRUE(layer->iconBackFace()->isVisible());
+  EXPECT_FALSE(layer->iconFrontFace()->isVisible());
+  EXPECT_FLOAT_EQ(layer->iconBackFace()->getFlipAngle(), 0.f);
+
+  h.tapNode(layer->resetButton());
+  EXPECT_FALSE(layer->isResting());
+  EXPECT_NE(onlyDialog(), nullptr) << "the touch reached the button";
+  h.advance(2.5f);
+  EXPECT_NEAR(overlay->getOpacity(), 255, 3) << "pulsing again";
+  EXPECT_GT(sparkle->getParticleCount(), 0);
+  h.advance(1.25f);
+  EXPECT_NEAR(layer->iconFrontFace()->getFlipAngle(), 315, 2.f) << "turning again";
+  EXPECT_TRUE(layer->iconFrontFace()->isVisible());
+}
+
 struct SizeClass {
   float w, h;
   float k;          // back button margin from the top, in b
