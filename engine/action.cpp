@@ -637,6 +637,30 @@ void ActionManager::removeAll() {
   for (Node* t : targets) removeAllActionsFromTarget(t);
 }
 
+// Whether the target still runs `a` (an action's step may stop others, or
+// remove its target's entry).
+bool ActionManager::stillRuns(Node* target, const Action* a) {
+  Entry* e = find(target);
+  return e && std::find(e->actions.begin(), e->actions.end(), a) != e->actions.end();
+}
+
+// One target's actions as they were when its turn came; each one that is
+// still there when reached steps. False when the target paused or went.
+void ActionManager::stepTarget(Node* target, float dt) {
+  Entry* e = find(target);
+  if (!e || e->paused) return;
+  std::vector<Action*> acts = e->actions;
+  for (Action* a : acts) a->retain();
+  for (Action* a : acts) {
+    e = find(target);
+    if (!e || e->paused) break;
+    if (!stillRuns(target, a)) continue;
+    a->step(dt);
+    if (a->isDone() && stillRuns(target, a)) removeAction(a);
+  }
+  for (Action* a : acts) a->release();
+}
+
 void ActionManager::update(float dt) {
   std::vector<Node*> targets;
   targets.reserve(entries_.size());
@@ -644,25 +668,7 @@ void ActionManager::update(float dt) {
     if (!e->paused) targets.push_back(e->target);
   }
   for (Node* t : targets) t->retain();
-  for (Node* target : targets) {
-    Entry* e = find(target);
-    if (!e || e->paused) continue;
-    std::vector<Action*> acts = e->actions;
-    for (Action* a : acts) a->retain();
-    for (Action* a : acts) {
-      e = find(target);
-      if (!e || e->paused) break;
-      if (std::find(e->actions.begin(), e->actions.end(), a) == e->actions.end()) continue;
-      a->step(dt);
-      if (a->isDone()) {
-        e = find(target);
-        if (e && std::find(e->actions.begin(), e->actions.end(), a) != e->actions.end()) {
-          removeAction(a);
-        }
-      }
-    }
-    for (Action* a : acts) a->release();
-  }
+  for (Node* target : targets) stepTarget(target, dt);
   for (Node* t : targets) t->release();
 }
 

@@ -284,6 +284,8 @@ class ActionManager {
   void update(float dt);
 
  private:
+  bool stillRuns(Node* target, const Action* a);
+  void stepTarget(Node* target, float dt);
   struct Entry {
     Node* target = nullptr;
     std::vector<Action*> actions;  // retained

@@ -248,30 +248,32 @@ void ParticleSystem::orderBurst(std::size_t first) {
   }
 }
 
+void ParticleSystem::emit(float dt) {
+  if (!active_) return;
+  if (duration_ == 0.f) {
+    // One burst of every particle, then the emitter is done.
+    if (!burstDone_) {
+      const std::size_t first = particles_.size();
+      while (static_cast<int>(particles_.size()) < total_) emitOne();
+      orderBurst(first);
+      burstDone_ = true;
+    }
+    active_ = false;
+    return;
+  }
+  emitCounter_ += dt * emissionRate();
+  const float whole = std::floor(emitCounter_);
+  emitCounter_ -= whole;
+  const int room = total_ - static_cast<int>(particles_.size());
+  const int n = static_cast<int>(std::min(whole, static_cast<float>(room)));
+  for (int i = 0; i < n; ++i) emitOne();
+  elapsed_ += dt;
+  if (duration_ > 0.f && elapsed_ >= duration_) stopSystem();
+}
+
 void ParticleSystem::update(float dt) {
   if (dt < 0.f) dt = 0.f;
-  if (active_) {
-    if (duration_ == 0.f) {
-      // One burst of every particle, then the emitter is done.
-      if (!burstDone_) {
-        const std::size_t first = particles_.size();
-        while (static_cast<int>(particles_.size()) < total_) emitOne();
-        orderBurst(first);
-        burstDone_ = true;
-      }
-      active_ = false;
-    } else {
-      emitCounter_ += dt * emissionRate();
-      const float whole = std::floor(emitCounter_);
-      emitCounter_ -= whole;
-      const int room = total_ - static_cast<int>(particles_.size());
-      const int n = static_cast<int>(std::min(whole, static_cast<float>(room)));
-      for (int i = 0; i < n; ++i) emitOne();
-      elapsed_ += dt;
-      if (duration_ > 0.f && elapsed_ >= duration_) stopSystem();
-    }
-  }
-
+  emit(dt);
   for (std::size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
     p.timeToLive -= dt;
@@ -280,31 +282,34 @@ void ParticleSystem::update(float dt) {
       particles_.pop_back();
       continue;
     }
-    if (mode_ == Mode::Gravity) {
-      Vec2 radial;
-      const float len = p.pos.length();
-      if (len > 0.f) radial = p.pos * (1.f / len);
-      const Vec2 tangential = Vec2(-radial.y, radial.x) * p.tangentialAccel;
-      const Vec2 accel = radial * p.radialAccel + tangential + gravity_;
-      p.dir = p.dir + accel * dt;
-      p.pos = p.pos + p.dir * dt;
-    } else {
-      p.angle += p.degreesPerSecond * dt;
-      p.radius = std::max(0.f, p.radius + p.deltaRadius * dt);
-      p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
-    }
-    p.colour.r = clamp01(p.colour.r + p.deltaColour.r * dt);
-    p.colour.g = clamp01(p.colour.g + p.deltaColour.g * dt);
-    p.colour.b = clamp01(p.colour.b + p.deltaColour.b * dt);
-    p.colour.a = clamp01(p.colour.a + p.deltaColour.a * dt);
-    p.size = std::max(0.f, p.size + p.deltaSize * dt);
+    move(p, dt);
     ++i;
   }
-
   if (autoRemove_ && !removing_ && isFinished() && getParent()) {
     removing_ = true;
     removeFromParentAndCleanup(true);
   }
+}
+
+void ParticleSystem::move(Particle& p, float dt) const {
+  if (mode_ == Mode::Gravity) {
+    Vec2 radial;
+    const float len = p.pos.length();
+    if (len > 0.f) radial = p.pos * (1.f / len);
+    const Vec2 tangential = Vec2(-radial.y, radial.x) * p.tangentialAccel;
+    const Vec2 accel = radial * p.radialAccel + tangential + gravity_;
+    p.dir = p.dir + accel * dt;
+    p.pos = p.pos + p.dir * dt;
+  } else {
+    p.angle += p.degreesPerSecond * dt;
+    p.radius = std::max(0.f, p.radius + p.deltaRadius * dt);
+    p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+  }
+  p.colour.r = clamp01(p.colour.r + p.deltaColour.r * dt);
+  p.colour.g = clamp01(p.colour.g + p.deltaColour.g * dt);
+  p.colour.b = clamp01(p.colour.b + p.deltaColour.b * dt);
+  p.colour.a = clamp01(p.colour.a + p.deltaColour.a * dt);
+  p.size = std::max(0.f, p.size + p.deltaSize * dt);
 }
 
 void ParticleSystem::onEnter() {

@@ -115,6 +115,9 @@ class ParticleSystem : public Node {
     float timeToLive;
   };
   void emitOne();
+  // New particles for dt seconds; one particle moved on by dt.
+  void emit(float dt);
+  void move(Particle& p, float dt) const;
   float random11();  // uniform in [-1, 1]
   float emissionRate() const;
   std::vector<Particle> particles_;
