@@ -231,67 +231,73 @@ struct Line {
   float width = 0.f;
 };
 
-// One pass of the layout; false when the atlas was cleared midway (run it again).
-bool layoutOnce(State& s, const std::vector<char32_t>& text, float maxWidth, TextAlignment align,
-                TextLayout& out) {
-  bool kept = true;
-  const std::size_t n = text.size();
-  std::vector<float> adv(n, 0.f);
-  std::vector<const Glyph*> glyph(n, nullptr);
-  for (std::size_t i = 0; i < n; ++i) {
-    const char32_t c = text[i];
-    if (c == '\n' || c == '\r') continue;
-    glyph[i] = &glyphFor(s, c, kept);
-    adv[i] = glyph[i]->advance;
+// Trailing spaces are not part of a line.
+std::size_t trimEnd(const std::vector<char32_t>& text, std::size_t b, std::size_t e) {
+  while (e > b && isSpace(text[e - 1])) --e;
+  return e;
+}
+
+float widthOf(const std::vector<char32_t>& text, const std::vector<float>& adv, std::size_t b,
+              std::size_t e) {
+  e = trimEnd(text, b, e);
+  float w = 0.f;
+  for (std::size_t k = b; k < e; ++k) w += adv[k];
+  return w;
+}
+
+// The lines of one paragraph, [para, paraEnd), broken to fit maxWidth (0:
+// no limit): at the last place a line may break, else before the character
+// that does not fit.
+void breakParagraph(const std::vector<char32_t>& text, const std::vector<float>& adv,
+                    std::size_t para, std::size_t paraEnd, float maxWidth,
+                    std::vector<Line>& lines) {
+  std::size_t lineStart = para;
+  std::size_t lastBreak = 0;  // 0: none in the current line
+  float x = 0.f;
+  std::size_t i = para;
+  while (i < paraEnd) {
+    if (i > lineStart && canBreakBetween(text[i - 1], text[i])) lastBreak = i;
+    if (maxWidth > 0.f && i > lineStart && !isSpace(text[i]) && adv[i] > 0.f &&
+        x + adv[i] > maxWidth) {
+      const std::size_t at = lastBreak > lineStart ? lastBreak : i;
+      lines.push_back({lineStart, trimEnd(text, lineStart, at), widthOf(text, adv, lineStart, at)});
+      lineStart = at;
+      while (lineStart < paraEnd && isSpace(text[lineStart])) ++lineStart;
+      // What already sits after the break moves to the new line.
+      x = 0.f;
+      lastBreak = 0;
+      for (std::size_t k = lineStart; k < i; ++k) {
+        if (k > lineStart && canBreakBetween(text[k - 1], text[k])) lastBreak = k;
+        x += adv[k];
+      }
+      if (lineStart > i) i = lineStart;
+      continue;
+    }
+    x += adv[i];
+    ++i;
   }
-  if (!kept) return false;
+  lines.push_back(
+      {lineStart, trimEnd(text, lineStart, paraEnd), widthOf(text, adv, lineStart, paraEnd)});
+}
 
-  auto widthOf = [&](std::size_t b, std::size_t e) {
-    while (e > b && isSpace(text[e - 1])) --e;
-    float w = 0.f;
-    for (std::size_t k = b; k < e; ++k) w += adv[k];
-    return w;
-  };
-  auto trimEnd = [&](std::size_t b, std::size_t e) {
-    while (e > b && isSpace(text[e - 1])) --e;
-    return e;
-  };
-
+std::vector<Line> breakLines(const std::vector<char32_t>& text, const std::vector<float>& adv,
+                             float maxWidth) {
   std::vector<Line> lines;
+  const std::size_t n = text.size();
   std::size_t para = 0;
   while (para <= n) {
     std::size_t paraEnd = para;
     while (paraEnd < n && text[paraEnd] != '\n') ++paraEnd;
-
-    std::size_t lineStart = para;
-    std::size_t lastBreak = 0;  // 0: none in the current line
-    float x = 0.f;
-    std::size_t i = para;
-    while (i < paraEnd) {
-      if (i > lineStart && canBreakBetween(text[i - 1], text[i])) lastBreak = i;
-      if (maxWidth > 0.f && i > lineStart && !isSpace(text[i]) && adv[i] > 0.f &&
-          x + adv[i] > maxWidth) {
-        const std::size_t at = lastBreak > lineStart ? lastBreak : i;
-        lines.push_back({lineStart, trimEnd(lineStart, at), widthOf(lineStart, at)});
-        lineStart = at;
-        while (lineStart < paraEnd && isSpace(text[lineStart])) ++lineStart;
-        // What already sits after the break moves to the new line.
-        x = 0.f;
-        lastBreak = 0;
-        for (std::size_t k = lineStart; k < i; ++k) {
-          if (k > lineStart && canBreakBetween(text[k - 1], text[k])) lastBreak = k;
-          x += adv[k];
-        }
-        if (lineStart > i) i = lineStart;
-        continue;
-      }
-      x += adv[i];
-      ++i;
-    }
-    lines.push_back({lineStart, trimEnd(lineStart, paraEnd), widthOf(lineStart, paraEnd)});
+    breakParagraph(text, adv, para, paraEnd, maxWidth, lines);
     para = paraEnd + 1;
   }
+  return lines;
+}
 
+// The lines' glyphs as quads on the atlas, each line aligned in the box.
+void placeGlyphs(const State& s, const std::vector<Line>& lines,
+                 const std::vector<const Glyph*>& glyph, float maxWidth, TextAlignment align,
+                 TextLayout& out) {
   const face::Metrics m = face::metrics();
   const float ascender = m.ascender;
   const float descender = m.descender;  // negative
@@ -337,6 +343,23 @@ bool layoutOnce(State& s, const std::vector<char32_t>& text, float maxWidth, Tex
       pen += g->advance;
     }
   }
+}
+
+// One pass of the layout; false when the atlas was cleared midway (run it again).
+bool layoutOnce(State& s, const std::vector<char32_t>& text, float maxWidth, TextAlignment align,
+                TextLayout& out) {
+  bool kept = true;
+  const std::size_t n = text.size();
+  std::vector<float> adv(n, 0.f);
+  std::vector<const Glyph*> glyph(n, nullptr);
+  for (std::size_t i = 0; i < n; ++i) {
+    const char32_t c = text[i];
+    if (c == '\n' || c == '\r') continue;
+    glyph[i] = &glyphFor(s, c, kept);
+    adv[i] = glyph[i]->advance;
+  }
+  if (!kept) return false;
+  placeGlyphs(s, breakLines(text, adv, maxWidth), glyph, maxWidth, align, out);
   return true;
 }
 
