@@ -1,21 +1,50 @@
 #!/usr/bin/env bash
-# The idle title in a real window: how much of a core the game (and the X
-# server it draws through) takes once the title's intro is over.
+# An idle screen in a real window: how much of a core the game (and the X
+# server it draws through) takes once the screen's intro is over.
 #
 #   bench/idle_cpu.sh [PROGRAM]     default build/release/platform/desktop/zendara
+#   SCREEN=settings bench/idle_cpu.sh
+#   SCREEN=all bench/idle_cpu.sh    every screen in turn
 #
+# SCREEN: title (the default), settings, help, ranking or list: the title's
+# button for it is touched once the title's intro is over, and the screen is
+# then left alone (the settings screen plays for 20 s before it rests, so
+# SETTLE defaults to 35 s for the screens after the title).
 # Each run starts the program in a private Xvfb with a fresh data folder,
 # waits SETTLE seconds for the intro, then reads utime+stime of both
 # processes from /proc/PID/stat at the start and end of SPAN seconds.
 # Prints every run and the medians, in % of one core.
-# Settings (environment): RUNS (5), SETTLE (8), SPAN (10), SIZE (768x1024).
+# Settings (environment): RUNS (5), SETTLE (8 for the title, 35 for the
+# others), SPAN (10), SIZE (768x1024), SCREEN (title).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="${1:-build/release/platform/desktop/zendara}"
 runs="${RUNS:-5}"
-settle="${SETTLE:-8}"
 span="${SPAN:-10}"
 size="${SIZE:-768x1024}"
+screen="${SCREEN:-title}"
+if [ "$screen" = all ]; then
+  status=0
+  for s in title settings help ranking list; do
+    SCREEN="$s" "$0" "$@" || status=1
+  done
+  exit "$status"
+fi
+# Where the title's button for each screen sits, as fractions of the game's
+# width and height from the lower left (the same on the phone and tablet
+# layouts).
+case "$screen" in
+  title) button="" ;;
+  settings) button="0.9125w 0.8555h" ;;
+  help) button="0.7625w 0.8555h" ;;
+  ranking) button="0.2375w 0.8555h" ;;
+  list) button="0.5w 0.1625h" ;;
+  *)
+    echo "idle_cpu: SCREEN must be title, settings, help, ranking, list or all" >&2
+    exit 2
+    ;;
+esac
+if [ -n "$button" ]; then settle="${SETTLE:-35}"; else settle="${SETTLE:-8}"; fi
 [ -x "$program" ] || {
   echo "idle_cpu: no program at $program (build it first)" >&2
   exit 1
@@ -62,14 +91,21 @@ cpu_ticks() {
 percent() { awk -v t="$1" -v s="$span" -v hz="$ticks_per_second" 'BEGIN { printf "%.1f", 100 * t / hz / s }'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "idle title, $size, $display, $runs runs: ${settle} s for the intro, then ${span} s measured"
+echo "idle $screen, $size, $display, $runs runs: ${settle} s for the intro, then ${span} s measured"
+# The touch that opens the screen, then the program waits (in real time)
+# until it is stopped.
+script=()
+if [ -n "$button" ]; then
+  printf 'wait 9\ntap %s\nwait 100000\n' "$button" >"$work/script"
+  script=(--script "$work/script")
+fi
 : >"$work/game"
 : >"$work/server"
 for run in $(seq "$runs"); do
   rm -rf "$work/data"
   mkdir -p "$work/data"
   DISPLAY="$display" "$program" --size "$size" --mute --lang en --data-dir "$work/data" \
-    >"$work/game.log" 2>&1 &
+    "${script[@]}" >"$work/game.log" 2>&1 &
   game_pid=$!
   sleep "$settle"
   if ! kill -0 "$game_pid" 2>/dev/null; then
@@ -91,4 +127,4 @@ for run in $(seq "$runs"); do
   echo "$game" >>"$work/game"
   echo "$server" >>"$work/server"
 done
-echo "median: game $(median <"$work/game")% of a core, X server $(median <"$work/server")%"
+echo "median ($screen): game $(median <"$work/game")% of a core, X server $(median <"$work/server")%"

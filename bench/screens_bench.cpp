@@ -794,6 +794,10 @@ struct SdlPeer {
   SDL_Window* window = nullptr;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
+  // Which of our corners (lower-left, lower-right, upper-right, upper-left)
+  // SDL gets first: its software renderer draws a quad handed it top-left
+  // first (our upper-left) at about twice the speed.
+  bool topLeftFirst = false;
 
   ~SdlPeer() {
     if (background) SDL_DestroyTexture(background);
@@ -843,8 +847,10 @@ struct SdlPeer {
       if (run.vertices.size() <= 4) continue;  // the background: a plain copy below
       for (std::size_t q = 0; q + 3 < run.vertices.size(); q += 4) {
         const int base = static_cast<int>(vertices.size());
+        static const int kOurs[4] = {0, 1, 2, 3}, kTopLeft[4] = {3, 2, 1, 0};
+        const int* order = topLeftFirst ? kTopLeft : kOurs;
         for (int k = 0; k < 4; ++k) {
-          const Vertex& v = run.vertices[q + k];
+          const Vertex& v = run.vertices[q + order[k]];
           const unsigned a = v.a;
           auto straight = [a](unsigned c) {
             return static_cast<Uint8>(a ? std::min(255u, (c * 255u + a / 2) / a) : 0u);
@@ -870,39 +876,112 @@ struct SdlPeer {
   }
 };
 
+// The floor: the same frame blended by one plain loop on one thread (the
+// background copied, then each drop's texels, nearest, over its pixels).
+struct CpuBlend {
+  std::vector<unsigned char> frame, background, drop;
+  int dropSide = 8;
+  CpuBlend() {
+    Image bg = backgroundImage();
+    background = bg.rgba;
+    drop = dropImage(true).rgba;
+    frame.resize(background.size());
+  }
+  void draw(const Capture& capture) {
+    std::copy(background.begin(), background.end(), frame.begin());
+    for (const Capture::Run& run : capture.runs) {
+      if (run.vertices.size() <= 4) continue;
+      for (std::size_t q = 0; q + 3 < run.vertices.size(); q += 4) blendQuad(&run.vertices[q]);
+    }
+  }
+  void blendQuad(const Vertex* v) {
+    const float x0 = v[0].x, x1 = v[2].x, y0 = v[0].y, y1 = v[2].y;
+    const int px0 = std::max(0, static_cast<int>(std::lround(x0)));
+    const int px1 = std::min(kWidth, static_cast<int>(std::lround(x1)));
+    const int py0 = std::max(0, static_cast<int>(std::lround(y0)));
+    const int py1 = std::min(kHeight, static_cast<int>(std::lround(y1)));
+    if (px1 <= px0 || py1 <= py0) return;
+    const float su = static_cast<float>(dropSide) / (x1 - x0);
+    const float sv = static_cast<float>(dropSide) / (y1 - y0);
+    const unsigned cr = v[0].r, cg = v[0].g, cb = v[0].b, ca = v[0].a;
+    for (int y = py0; y < py1; ++y) {
+      const int ty = std::min(dropSide - 1, static_cast<int>((y1 - (y + 0.5f)) * sv));
+      unsigned char* out =
+          frame.data() + (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + px0) * 4;
+      for (int x = px0; x < px1; ++x, out += 4) {
+        const int tx = std::min(dropSide - 1, static_cast<int>((x + 0.5f - x0) * su));
+        const unsigned char* t = drop.data() + (ty * dropSide + tx) * 4;
+        const unsigned a = t[3] * ca / 255, keep = 255 - a;
+        out[0] = static_cast<unsigned char>(t[0] * cr / 255 + out[0] * keep / 255);
+        out[1] = static_cast<unsigned char>(t[1] * cg / 255 + out[1] * keep / 255);
+        out[2] = static_cast<unsigned char>(t[2] * cb / 255 + out[2] * keep / 255);
+        out[3] = static_cast<unsigned char>(a + out[3] * keep / 255);
+      }
+    }
+  }
+};
+
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Wall and CPU (across every thread) milliseconds of each frame.
+struct Timed {
+  std::vector<double> wall, cpu;
+  template <class F>
+  void frame(F&& f) {
+    const double t0 = nowMs(), c0 = processCpuMs();
+    f();
+    wall.push_back(nowMs() - t0);
+    cpu.push_back(processCpuMs() - c0);
+  }
+};
+
 void runPeer(const Config& cfg, desktop::GLWindow& window, GLRenderer& ours) {
   RainScene scene;
   scene.make();
   Capture capture;
-  SdlPeer software, gles2;
-  const bool haveSoftware = software.makeSoftware();
-  const bool haveGLES2 = gles2.makeGLES2();
-  if (!haveSoftware) std::printf("SDL2 software renderer: not available (%s)\n", SDL_GetError());
-  if (!haveGLES2) std::printf("SDL2 opengles2 renderer: not available (%s)\n", SDL_GetError());
-
-  std::vector<double> tOurs, tSoftware, tGLES2;
+  // Each SDL back end with our corner order and top-left first.
+  SdlPeer peers[4];
+  const char* const names[4] = {"SDL2 software", "SDL2 software, top-left", "SDL2 opengles2",
+                                "SDL2 opengles2, top-left"};
+  bool have[4];
+  for (int p = 0; p < 4; ++p) {
+    peers[p].topLeftFirst = p % 2 == 1;
+    have[p] = p < 2 ? peers[p].makeSoftware() : peers[p].makeGLES2();
+    if (!have[p]) std::printf("%s: not available (%s)\n", names[p], SDL_GetError());
+  }
+  CpuBlend floor;
+  Timed tOurs, tPeers[4], tFloor;
   int drops = 0, calls = 0;
   for (int round = 0; round < cfg.rounds; ++round) {
     window.makeCurrent();
     scene.director->setRenderContext(&ours);
     for (int i = 0; i < cfg.peerFrames; ++i) {
-      const double t0 = nowMs();
-      scene.director->mainLoop(kDt);
-      window.finish();
-      tOurs.push_back(nowMs() - t0);
+      tOurs.frame([&] {
+        scene.director->mainLoop(kDt);
+        window.finish();
+      });
     }
     calls = ours.lastFrameDrawCalls();
     drops = scene.rain->getParticleCount();
     scene.director->setRenderContext(&capture);
-    for (SdlPeer* peer : {haveSoftware ? &software : nullptr, haveGLES2 ? &gles2 : nullptr}) {
-      if (!peer) continue;
-      std::vector<double>& out = peer == &software ? tSoftware : tGLES2;
+    for (int p = 0; p < 4; ++p) {
+      if (!have[p]) continue;
       for (int i = 0; i < cfg.peerFrames; ++i) {
-        const double t0 = nowMs();
-        scene.director->mainLoop(kDt);
-        peer->draw(capture);
-        out.push_back(nowMs() - t0);
+        tPeers[p].frame([&] {
+          scene.director->mainLoop(kDt);
+          peers[p].draw(capture);
+        });
       }
+    }
+    for (int i = 0; i < cfg.peerFrames; ++i) {
+      tFloor.frame([&] {
+        scene.director->mainLoop(kDt);
+        floor.draw(capture);
+      });
     }
   }
   window.makeCurrent();
@@ -910,18 +989,20 @@ void runPeer(const Config& cfg, desktop::GLWindow& window, GLRenderer& ours) {
 
   std::printf(
       "\nrain scene: %d drops of 8x8 from one texture over a %dx%d background, %d rounds"
-      " x %d frames, same run\n",
+      " x %d frames, same run (wall and CPU across threads, medians)\n",
       drops, kWidth, kHeight, cfg.rounds, cfg.peerFrames);
-  const double ms = median(tOurs);
-  std::printf("  %-22s %7.2f ms/frame (%d draw calls)\n", "ours (GLES2 batch)", ms, calls);
-  if (haveSoftware) {
-    const double s = median(tSoftware);
-    std::printf("  %-22s %7.2f ms/frame   ours is %.2fx faster\n", "SDL2 software", s, s / ms);
+  const double ms = median(tOurs.wall), cpu = median(tOurs.cpu);
+  std::printf("  %-26s %7.2f ms/frame, cpu %6.2f ms (%d draw calls)\n", "ours (GLES2 batch)", ms,
+              cpu, calls);
+  for (int p = 0; p < 4; ++p) {
+    if (!have[p]) continue;
+    const double w = median(tPeers[p].wall), c = median(tPeers[p].cpu);
+    std::printf("  %-26s %7.2f ms/frame, cpu %6.2f ms   ours is %.2fx faster, %.2fx the cpu\n",
+                names[p], w, c, w / ms, cpu / c);
   }
-  if (haveGLES2) {
-    const double g = median(tGLES2);
-    std::printf("  %-22s %7.2f ms/frame   ours is %.2fx faster\n", "SDL2 opengles2", g, g / ms);
-  }
+  const double fw = median(tFloor.wall), fc = median(tFloor.cpu);
+  std::printf("  %-26s %7.2f ms/frame, cpu %6.2f ms   ours takes %.2fx its wall time\n",
+              "one-thread CPU blend", fw, fc, ms / fw);
   scene.director.reset();
   TextureCache::purge();
   AutoreleasePool::instance().drain();
