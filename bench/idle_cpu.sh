@@ -30,21 +30,19 @@ if [ "$screen" = all ]; then
   done
   exit "$status"
 fi
-# Where the title's button for each screen sits, as fractions of the game's
-# width and height from the lower left (the same on the phone and tablet
-# layouts).
+# The tag of the title's button for each screen.
 case "$screen" in
-  title) button="" ;;
-  settings) button="0.9125w 0.8555h" ;;
-  help) button="0.7625w 0.8555h" ;;
-  ranking) button="0.2375w 0.8555h" ;;
-  list) button="0.5w 0.1625h" ;;
+  title) tag="" ;;
+  settings) tag=40000 ;;
+  help) tag=40001 ;;
+  ranking) tag=40004 ;;
+  list) tag=30210 ;;
   *)
     echo "idle_cpu: SCREEN must be title, settings, help, ranking, list or all" >&2
     exit 2
     ;;
 esac
-if [ -n "$button" ]; then settle="${SETTLE:-35}"; else settle="${SETTLE:-8}"; fi
+if [ -n "$tag" ]; then settle="${SETTLE:-35}"; else settle="${SETTLE:-8}"; fi
 [ -x "$program" ] || {
   echo "idle_cpu: no program at $program (build it first)" >&2
   exit 1
@@ -95,7 +93,23 @@ echo "idle $screen, $size, $display, $runs runs: ${settle} s for the intro, then
 # The touch that opens the screen, then the program waits (in real time)
 # until it is stopped.
 script=()
-if [ -n "$button" ]; then
+if [ -n "$tag" ]; then
+  # Where the button is at this size, from the title's own dump (game pixels,
+  # lower-left origin), so that every layout of the title works.
+  mkdir -p "$work/probe"
+  button="$(printf 'wait 9\ndump -\n' | "$program" --headless --size "$size" --mute --lang en \
+    --data-dir "$work/probe" --script - 2>/dev/null |
+    python3 -c 'import json, sys
+for line in sys.stdin:
+    if line.startswith("["):
+        for n in json.loads(line):
+            if n.get("tag") == int(sys.argv[1]):
+                print(n["x"], n["y"])
+                sys.exit(0)
+sys.exit(1)' "$tag")" || {
+    echo "idle_cpu: the title shows no button for $screen" >&2
+    exit 1
+  }
   printf 'wait 9\ntap %s\nwait 100000\n' "$button" >"$work/script"
   script=(--script "$work/script")
 fi

@@ -171,7 +171,11 @@ TEST(TextureRows, ChangedRowsSinceAVersionUniteTheRowChangesSinceIt) {
   img.width = 4;
   img.height = 100;
   img.rgba.assign(4 * 100 * 4, 0);
-  RefPtr<Texture> t = Texture::createWithImage(std::move(img), "rows");
+  // The picture is autoreleased: the pool lets it go when the test ends.
+  struct Drain {
+    ~Drain() { AutoreleasePool::instance().drain(); }
+  } drain;
+  Texture* t = Texture::createWithImage(std::move(img), "rows");
   const unsigned start = t->version();
   int y0 = -1, y1 = -1;
   EXPECT_FALSE(t->changedRowsSince(start, y0, y1)) << "nothing changed";
@@ -192,7 +196,7 @@ TEST(TextureRows, ChangedRowsSinceAVersionUniteTheRowChangesSinceIt) {
   const unsigned whole = t->version();
   for (int i = 0; i < 40; ++i) t->markRowsDirty(i, 1);
   EXPECT_FALSE(t->changedRowsSince(whole, y0, y1)) << "more changes than are kept";
-  ASSERT_TRUE(t->changedRowsSince(t->version() - 3, y0, y1));
+  EXPECT_TRUE(t->changedRowsSince(t->version() - 3, y0, y1));
   EXPECT_EQ(y0, 37);
   EXPECT_EQ(y1, 40);
 }
