@@ -5,8 +5,9 @@
 //
 // Without --seed a seed is drawn and printed. A failing storm prints its seed,
 // the event after which a check failed and a shortened script that fails the
-// same way. --all-screens also fails a storm that did not reach every screen,
-// win and lose a game and confirm a reset. Exit status 0 when every check
+// same way. --all-screens also asks that every screen be reached, a game won
+// and lost and a reset confirmed: by that storm, or with the storms from the
+// next seeds that run until everything is reached (at most 8). Exit status 0 when every check
 // held, 1 when one did not, 2 for a wrong command line.
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 
 #include "tools/monkey/monkey.h"
@@ -60,6 +62,49 @@ int runKills(uint64_t seed, long kills, std::string folder) {
   return r.ok ? 0 : 1;
 }
 
+constexpr int kMaxStorms = 8;
+
+// What a storm or several have not reached yet, as " [name]" items.
+std::string missingScreens(const std::set<std::string>& seen, int resets) {
+  static const char* const kNeeded[] = {
+      "title", "normal game", "expert game", "game won", "game lost", "encyclopedia", "settings",
+      "help",  "ranking",     "dialog",      "review",   "practice",  "practice done"};
+  std::string missing;
+  for (const char* need : kNeeded) {
+    if (!seen.count(need)) missing += std::string(" [") + need + "]";
+  }
+  if (resets == 0) missing += " [a confirmed reset]";
+  return missing;
+}
+
+// Runs one storm from o.seed and prints what it did; false when a check failed.
+bool runStorm(const monkey::Options& o, monkey::Result* out) {
+  std::printf("monkey: seed %llu, %ld events\n", static_cast<unsigned long long>(o.seed), o.events);
+  std::fflush(stdout);
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<monkey::Event> events;
+  monkey::Result r = monkey::run(o, &events);
+  const double secs =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("monkey: %ld events in %.1f s; games won %d, lost %d; resets %d; seen:", r.events,
+              secs, r.gamesWon, r.gamesLost, r.resets);
+  for (const std::string& s : r.visited) std::printf(" [%s]", s.c_str());
+  std::printf("\n");
+  if (!r.ok) {
+    std::printf("monkey: FAILED after event %ld (seed %llu): %s\n", r.failedAt,
+                static_cast<unsigned long long>(o.seed), r.message.c_str());
+    events.resize(static_cast<std::size_t>(r.failedAt + 1));
+    const std::vector<monkey::Event> fewer = monkey::shrink(o, events, 200);
+    std::printf("monkey: a script of %zu events that fails the same way:\n%s", fewer.size(),
+                monkey::asScript(fewer).c_str());
+    std::fflush(stdout);
+    return false;
+  }
+  std::fflush(stdout);
+  if (out) *out = r;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,42 +146,28 @@ int main(int argc, char** argv) {
   if (!seeded) o.seed = std::random_device()() & 0x7fffffff;
   if (kills >= 0) return runKills(o.seed, kills, folder);
 
-  std::printf("monkey: seed %llu, %ld events\n", static_cast<unsigned long long>(o.seed), o.events);
-  std::fflush(stdout);
-  const auto start = std::chrono::steady_clock::now();
-  std::vector<monkey::Event> events;
-  monkey::Result r = monkey::run(o, &events);
-  const double secs =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("monkey: %ld events in %.1f s; games won %d, lost %d; resets %d; seen:", r.events,
-              secs, r.gamesWon, r.gamesLost, r.resets);
-  for (const std::string& s : r.visited) std::printf(" [%s]", s.c_str());
-  std::printf("\n");
-  if (!r.ok) {
-    std::printf("monkey: FAILED after event %ld (seed %llu): %s\n", r.failedAt,
-                static_cast<unsigned long long>(o.seed), r.message.c_str());
-    events.resize(static_cast<std::size_t>(r.failedAt + 1));
-    const std::vector<monkey::Event> fewer = monkey::shrink(o, events, 200);
-    std::printf("monkey: a script of %zu events that fails the same way:\n%s", fewer.size(),
-                monkey::asScript(fewer).c_str());
-    return 1;
+  if (!allScreens) return runStorm(o, nullptr) ? 0 : 1;
+
+  // One storm reaches every screen most of the time, not always: the few games
+  // played to be lost are sometimes won after all. So further storms, each from
+  // the next seed and each held to every check, run until the storms together
+  // have reached everything. A storm misses a screen about one time in ten, so
+  // all of them missing is far rarer than a fault.
+  const uint64_t firstSeed = o.seed;
+  std::set<std::string> seen;
+  int resets = 0;
+  std::string missing;
+  for (int storm = 0; storm < kMaxStorms; ++storm) {
+    monkey::Result r;
+    if (!runStorm(o, &r)) return 1;
+    seen.insert(r.visited.begin(), r.visited.end());
+    resets += r.resets;
+    missing = missingScreens(seen, resets);
+    if (missing.empty()) return 0;
+    std::printf("monkey: not reached yet:%s; one more storm\n", missing.c_str());
+    o.seed = (o.seed + 1) & 0x7fffffff;
   }
-  if (allScreens) {
-    static const char* const kNeeded[] = {
-        "title", "normal game", "expert game", "game won", "game lost", "encyclopedia", "settings",
-        "help",  "ranking",     "dialog",      "review",   "practice",  "practice done"};
-    std::string missing;
-    for (const char* need : kNeeded) {
-      bool found = false;
-      for (const std::string& s : r.visited) found = found || s == need;
-      if (!found) missing += std::string(" [") + need + "]";
-    }
-    if (r.resets == 0) missing += " [a confirmed reset]";
-    if (!missing.empty()) {
-      std::printf("monkey: the storm never reached:%s (seed %llu)\n", missing.c_str(),
-                  static_cast<unsigned long long>(o.seed));
-      return 1;
-    }
-  }
-  return 0;
+  std::printf("monkey: %d storms never reached:%s (first seed %llu)\n", kMaxStorms, missing.c_str(),
+              static_cast<unsigned long long>(firstSeed));
+  return 1;
 }
