@@ -270,16 +270,16 @@ ControlButton* TopMenu::MakeIconButton(const char* picture, float scale, float u
 
 void TopMenu::MakeGameButtons() {
   bool en = langFlag_ == 1;
-  normalButton_ = MakeLabelButton(en ? "Play (Normal)" : "開国！初級編", ButtonTop(kNormalTop),
-                                  kTagNormalButton);
+  normalButton_ = MakeLabelButton(en ? titletexts::kNormalEn : titletexts::kNormalJa,
+                                  ButtonTop(kNormalTop), kTagNormalButton);
   normalButton_->addTargetWithActionForControlEvents(this, &TopMenu::START_Button,
                                                      kControlEventTouchUpInside);
-  expertButton_ = MakeLabelButton(en ? "Play (Expert)" : "開国！上級編", ButtonTop(kExpertTop),
-                                  kTagExpertButton);
+  expertButton_ = MakeLabelButton(en ? titletexts::kExpertEn : titletexts::kExpertJa,
+                                  ButtonTop(kExpertTop), kTagExpertButton);
   expertButton_->addTargetWithActionForControlEvents(this, &TopMenu::START_Button2,
                                                      kControlEventTouchUpInside);
-  zukanButton_ =
-      MakeLabelButton(en ? "Zendara List" : "ルフェラ", ButtonTop(kZukanTop), kTagZukanButton);
+  zukanButton_ = MakeLabelButton(en ? titletexts::kListEn : titletexts::kListJa,
+                                 ButtonTop(kZukanTop), kTagZukanButton);
   zukanButton_->addTargetWithActionForControlEvents(this, &TopMenu::ZUKAN_Button,
                                                     kControlEventTouchUpInside);
 }

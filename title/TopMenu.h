@@ -9,6 +9,16 @@
 #include "screens/FSAlertLayer.h"
 #include "screens/StatusPopup.h"
 
+// The game buttons' captions, one home for the code and its tests.
+namespace titletexts {
+inline constexpr const char* kNormalJa = "開国！初級編";
+inline constexpr const char* kNormalEn = "Play (Normal)";
+inline constexpr const char* kExpertJa = "開国！上級編";
+inline constexpr const char* kExpertEn = "Play (Expert)";
+inline constexpr const char* kListJa = "ルフェラ";
+inline constexpr const char* kListEn = "Zendara List";
+}  // namespace titletexts
+
 class TopMenu : public engine::Layer {
  public:
   // Tags of the nodes tests and the other screens look for, equal to their

@@ -250,6 +250,20 @@ TEST_F(TitleTest, TheChimePlaysBeforeTheOneSecondHoldAndTheTuneFollowsAfterAFift
   EXPECT_TRUE(titletest::takeHostCalls().empty());
 }
 
+// The tests below compare against the shared captions, so a changed word
+// would pass them; these are the player's words and stay pinned here.
+TEST(TitleTexts, TheGameButtonsSayThePlayersWords) {
+  const struct {
+    const char* shared;
+    const char* words;
+  } rows[] = {
+      {titletexts::kNormalJa, "開国！初級編"}, {titletexts::kNormalEn, "Play (Normal)"},
+      {titletexts::kExpertJa, "開国！上級編"}, {titletexts::kExpertEn, "Play (Expert)"},
+      {titletexts::kListJa, "ルフェラ"},       {titletexts::kListEn, "Zendara List"},
+  };
+  for (const auto& r : rows) EXPECT_STREQ(r.shared, r.words);
+}
+
 TEST_F(TitleTest, TheDeviceLanguageDecidesWhateverTheStoreHeld) {
   const struct {
     const char* device;
@@ -259,9 +273,9 @@ TEST_F(TitleTest, TheDeviceLanguageDecidesWhateverTheStoreHeld) {
     const char* expert;
     const char* list;
   } rows[] = {
-      {"ja", 1, 0, "開国！初級編", "開国！上級編", "ルフェラ"},
-      {"en", 0, 1, "Play (Normal)", "Play (Expert)", "Zendara List"},
-      {"fr", 0, 1, "Play (Normal)", "Play (Expert)", "Zendara List"},
+      {"ja", 1, 0, titletexts::kNormalJa, titletexts::kExpertJa, titletexts::kListJa},
+      {"en", 0, 1, titletexts::kNormalEn, titletexts::kExpertEn, titletexts::kListEn},
+      {"fr", 0, 1, titletexts::kNormalEn, titletexts::kExpertEn, titletexts::kListEn},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.device);

@@ -278,8 +278,8 @@ TEST_F(NavigationTest, ALanguageChangedUnderTheSettingsRebuildsOnlyTheLabelledBu
     EXPECT_EQ(menu->getLangFlag(), change ? 1 : 0);
     const int tags[] = {TopMenu::kTagNormalButton, TopMenu::kTagExpertButton,
                         TopMenu::kTagZukanButton};
-    const char* en[] = {"Play (Normal)", "Play (Expert)", "Zendara List"};
-    const char* ja[] = {"開国！初級編", "開国！上級編", "ルフェラ"};
+    const char* en[] = {titletexts::kNormalEn, titletexts::kExpertEn, titletexts::kListEn};
+    const char* ja[] = {titletexts::kNormalJa, titletexts::kExpertJa, titletexts::kListJa};
     for (int i = 0; i < 3; ++i) {
       ASSERT_EQ(h().findAllByTag(tags[i]).size(), 1u);
       EXPECT_EQ(child(tags[i]) == before[i], !change) << tags[i];
