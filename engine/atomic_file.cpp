@@ -137,40 +137,55 @@ AtomicFile::Read AtomicFile::read(std::string* text) {
   problem_ = Problem::None;
   error_ = 0;
   target_ = path_;
-  struct stat st;
-  if (::lstat(path_.c_str(), &st) != 0) {
-    if (errno == ENOENT) return Read::Missing;
-    refuse(Problem::Unreadable, errno);
-    return Read::Refused;
-  }
-  if (S_ISLNK(st.st_mode)) {
-    // A link inside the folder is followed, for reading and for saving; one
-    // that leads out of it (or nowhere) is not ours to read or replace.
-    const std::string real = realPath(path_);
-    const std::string folder = realPath(dirOf(path_));
-    if (real.empty() || folder.empty() || real.compare(0, folder.size() + 1, folder + "/") != 0 ||
-        ::stat(real.c_str(), &st) != 0) {
-      refuse(Problem::LinkOutside, real.empty() ? errno : 0);
-      return Read::Refused;
-    }
-    target_ = real;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    refuse(Problem::NotRegular, S_ISDIR(st.st_mode) ? EISDIR : 0);
-    kind_ = kindOf(st.st_mode);
-    return Read::Refused;
-  }
-  if (static_cast<unsigned long long>(st.st_size) > maxBytes_) {
-    refuse(Problem::TooLarge, EFBIG);
-    return Read::Refused;
-  }
+  const Read found = checkTarget();
+  if (found != Read::Whole) return found;
   if (readFault()) {
     if (const int error = readFault()(path_)) {
       refuse(Problem::Unreadable, error);
       return Read::Refused;
     }
   }
-  // Non-blocking and no links: what was checked above may have changed.
+  return readTarget(text);
+}
+
+AtomicFile::Read AtomicFile::checkTarget() {
+  struct stat st;
+  if (::lstat(path_.c_str(), &st) != 0) {
+    if (errno == ENOENT) return Read::Missing;
+    refuse(Problem::Unreadable, errno);
+    return Read::Refused;
+  }
+  if (S_ISLNK(st.st_mode) && !followLink(&st)) return Read::Refused;
+  if (!S_ISREG(st.st_mode)) return refuseKind(st.st_mode);
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes_) {
+    refuse(Problem::TooLarge, EFBIG);
+    return Read::Refused;
+  }
+  return Read::Whole;
+}
+
+bool AtomicFile::followLink(struct stat* st) {
+  // A link inside the folder is followed, for reading and for saving; one
+  // that leads out of it (or nowhere) is not ours to read or replace.
+  const std::string real = realPath(path_);
+  const std::string folder = realPath(dirOf(path_));
+  if (real.empty() || folder.empty() || real.compare(0, folder.size() + 1, folder + "/") != 0 ||
+      ::stat(real.c_str(), st) != 0) {
+    refuse(Problem::LinkOutside, real.empty() ? errno : 0);
+    return false;
+  }
+  target_ = real;
+  return true;
+}
+
+AtomicFile::Read AtomicFile::refuseKind(mode_t mode) {
+  refuse(Problem::NotRegular, S_ISDIR(mode) ? EISDIR : 0);
+  kind_ = kindOf(mode);
+  return Read::Refused;
+}
+
+AtomicFile::Read AtomicFile::readTarget(std::string* text) {
+  // Non-blocking and no links: what was checked before may have changed.
   const int fd = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) {
     refuse(Problem::Unreadable, errno);
@@ -181,9 +196,7 @@ AtomicFile::Read AtomicFile::read(std::string* text) {
   int error = errno;
   if (ok && !S_ISREG(opened.st_mode)) {
     ::close(fd);
-    refuse(Problem::NotRegular, S_ISDIR(opened.st_mode) ? EISDIR : 0);
-    kind_ = kindOf(opened.st_mode);
-    return Read::Refused;
+    return refuseKind(opened.st_mode);
   }
   ok = ok && readBounded(fd, maxBytes_, text);
   if (!ok) error = errno;

@@ -11,6 +11,8 @@
 // we merely failed to see.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -76,6 +78,16 @@ class AtomicFile {
 
  private:
   bool refuse(Problem problem, int error);
+  // The steps of read. Whole when path_ (or the target of a link to a file
+  // in the folder, then in target_) is a regular file of at most maxBytes_.
+  Read checkTarget();
+  // Points target_ at where the link path_ leads, with its stat in *st;
+  // false (refused) when that is not a file in the folder.
+  bool followLink(struct stat* st);
+  // Refuses a file that is not regular, of this mode.
+  Read refuseKind(mode_t mode);
+  // Reads target_, checked to be a regular file, whole into *text.
+  Read readTarget(std::string* text);
   void step(const char* name) {
     if (stepHook_) stepHook_(name);
   }

@@ -74,6 +74,17 @@ const char* parseLine(const std::string& line, std::string* key, SettingsStore::
   return nullptr;
 }
 
+// The line of `text` at *pos, without its end; moves *pos past it. *whole:
+// it had an end.
+std::string nextLine(const std::string& text, size_t* pos, bool* whole) {
+  const size_t nl = text.find('\n', *pos);
+  *whole = nl != std::string::npos;
+  std::string line = text.substr(*pos, *whole ? nl - *pos : std::string::npos);
+  *pos = *whole ? nl + 1 : text.size();
+  if (!line.empty() && line.back() == '\r') line.pop_back();  // written on Windows
+  return line;
+}
+
 }  // namespace
 
 SettingsStore* SettingsStore::getInstance() {
@@ -113,50 +124,50 @@ void SettingsStore::load() {
   }
   original_ = text;
   haveOriginal_ = true;
+  if (readValues(text)) keepOriginalAside();
+}
 
+bool SettingsStore::readValues(const std::string& text) {
   int lineNo = 0;
   size_t pos = 0;
   bool damaged = text.empty();  // an empty file was never written by us
   if (damaged) log("SettingsStore: %s is empty", path_.c_str());
   while (pos < text.size()) {
     ++lineNo;
-    const size_t nl = text.find('\n', pos);
-    const bool whole = nl != std::string::npos;
-    std::string line = text.substr(pos, whole ? nl - pos : std::string::npos);
-    pos = whole ? nl + 1 : text.size();
-    if (!line.empty() && line.back() == '\r') line.pop_back();  // written on Windows
-    const char* why = nullptr;
-    std::string key;
-    Value v;
+    bool whole = false;
+    const std::string line = nextLine(text, &pos, &whole);
     if (lineNo == 1 && line == kHeader) continue;
     if (lineNo == 1) {
       damaged = true;
       logWarn("SettingsStore: %s does not start with \"%s\"", path_.c_str(), kHeader);
     }
     if (line.empty()) continue;
-    if (!whole) {
-      why = "cut off";  // the game ends every line it writes
-    } else {
-      why = parseLine(line, &key, &v);
-    }
-    // The game writes each key once; which of two is right cannot be known,
-    // so the first stays and the file is kept aside for a person to look at.
-    if (!why && values_.count(key)) why = "a key already read";
-    if (why) {
-      damaged = true;
-      if (++droppedLines_ <= kLoggedDrops) {
-        logWarn("SettingsStore: %s line %d dropped (%s): %s", path_.c_str(), lineNo, why,
-                printable(line).c_str());
-      }
-      continue;
-    }
-    values_[key] = v;
+    if (!addLine(line, whole, lineNo)) damaged = true;
   }
   if (droppedLines_ > kLoggedDrops) {
     logWarn("SettingsStore: %s: %d more lines dropped", path_.c_str(),
             droppedLines_ - kLoggedDrops);
   }
-  if (damaged) keepOriginalAside();
+  return damaged;
+}
+
+bool SettingsStore::addLine(const std::string& line, bool whole, int lineNo) {
+  std::string key;
+  Value v;
+  // The game ends every line it writes.
+  const char* why = whole ? parseLine(line, &key, &v) : "cut off";
+  // The game writes each key once; which of two is right cannot be known,
+  // so the first stays and the file is kept aside for a person to look at.
+  if (!why && values_.count(key)) why = "a key already read";
+  if (!why) {
+    values_[key] = v;
+    return true;
+  }
+  if (++droppedLines_ <= kLoggedDrops) {
+    logWarn("SettingsStore: %s line %d dropped (%s): %s", path_.c_str(), lineNo, why,
+            printable(line).c_str());
+  }
+  return false;
 }
 
 void SettingsStore::keepOriginalAside() {

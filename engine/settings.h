@@ -103,6 +103,12 @@ class SettingsStore {
 
  private:
   void load();
+  // Takes the values of `text`, the file as it was read; true when anything
+  // of it was dropped.
+  bool readValues(const std::string& text);
+  // Takes the value of one line, unless it is cut off (not `whole`), not
+  // valid or of a key already read: then it is dropped (and logged), false.
+  bool addLine(const std::string& line, bool whole, int lineNo);
   void block(Blocked why, int error);
   bool fail(int error, const char* what);
   std::string path_;
