@@ -7,8 +7,8 @@
 // the event after which a check failed and a shortened script that fails the
 // same way. --all-screens also asks that every screen be reached, a game won
 // and lost and a reset confirmed: by that storm, or with the storms from the
-// next seeds that run until everything is reached (at most 8). Exit status 0 when every check
-// held, 1 when one did not, 2 for a wrong command line.
+// next seeds that run until everything is reached (at most 8). Exit status 0
+// when every check held, 1 when one did not, 2 for a wrong command line.
 #include <unistd.h>
 
 #include <chrono>
