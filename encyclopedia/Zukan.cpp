@@ -321,6 +321,24 @@ int Zukan::RowOf(int number) const {
   }
 }
 
+// The list in the order the player last chose.
+void Zukan::MakeListOfKind() {
+  switch (listKind_) {
+    case kHiraGya:
+      MakeUserDict_HIRA_GYA();
+      break;
+    case kJidaJun:
+      MakeUserDict_JIDA_JUN();
+      break;
+    case kJidaGya:
+      MakeUserDict_JIDA_GYA();
+      break;
+    default:
+      MakeUserDict_HIRA_JUN();
+      break;
+  }
+}
+
 // --- metrics and furniture ---
 
 void Zukan::MakeInitData() {
@@ -482,20 +500,7 @@ void Zukan::GoPractice() {
     MakeKnowledgeBar();
     const float offsetY = listView_ ? listView_->getContentOffset().y : 0.0f;
     removeKept(listView_);
-    switch (listKind_) {
-      case kHiraGya:
-        MakeUserDict_HIRA_GYA();
-        break;
-      case kJidaJun:
-        MakeUserDict_JIDA_JUN();
-        break;
-      case kJidaGya:
-        MakeUserDict_JIDA_GYA();
-        break;
-      default:
-        MakeUserDict_HIRA_JUN();
-        break;
-    }
+    MakeListOfKind();
     listView_->setContentOffset({0, offsetY}, false);
   });
   engine::Director::getInstance()->pushScene(scene);
@@ -914,20 +919,7 @@ void Zukan::ListBack(engine::Ref*, unsigned) {
   removeKept(textView_);
 
   MakeGui();
-  switch (listKind_) {
-    case kHiraGya:
-      MakeUserDict_HIRA_GYA();
-      break;
-    case kJidaJun:
-      MakeUserDict_JIDA_JUN();
-      break;
-    case kJidaGya:
-      MakeUserDict_JIDA_GYA();
-      break;
-    default:
-      MakeUserDict_HIRA_JUN();
-      break;
-  }
+  MakeListOfKind();
 
   // The new title-back button stands where the list-back button was: the
   // second touch of a double tap must not take the player out to the title.

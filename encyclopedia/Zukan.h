@@ -77,6 +77,7 @@ class Zukan : public engine::Layer {
   void GoPractice();
   // The mark of a person's review box: filled dots for the boxes reached.
   static std::string masteryMark(int box);
+  void MakeListOfKind();
   void MakeUserDict_HIRA_JUN();
   void MakeUserDict_HIRA_GYA();
   void MakeUserDict_JIDA_JUN();
