@@ -42,6 +42,7 @@ engine::Image gradient(int w, int h) {
 struct RainScene {
   std::unique_ptr<desktop::GLWindow> window;
   std::unique_ptr<engine::GLRenderer> renderer;
+  std::unique_ptr<engine::GLRenderer> unbatched;  // every quad its own call
   std::unique_ptr<engine::Director> director;
   engine::ParticleSystem* rain = nullptr;
 
@@ -52,9 +53,12 @@ struct RainScene {
     options.offscreen = true;
     window = desktop::GLWindow::create(options, error);
     if (!window) return false;
-    renderer = std::make_unique<engine::GLRenderer>();
-    renderer->setOffscreen(true);
-    if (!renderer->init()) {
+    engine::GLRendererOptions o;
+    o.offscreen = true;
+    renderer = std::make_unique<engine::GLRenderer>(o);
+    o.batching = false;
+    unbatched = std::make_unique<engine::GLRenderer>(o);
+    if (!renderer->init() || !unbatched->init()) {
       *error = "the renderer does not start";
       return false;
     }
@@ -89,6 +93,7 @@ struct RainScene {
     director.reset();
     engine::TextureCache::purge();
     engine::AutoreleasePool::instance().drain();
+    unbatched.reset();
     renderer.reset();
     window.reset();
   }
@@ -101,14 +106,15 @@ void drawFrames(benchmark::State& state, bool batching) {
     state.SkipWithError("no off-screen GL context");
     return;
   }
-  g_scene->renderer->setBatching(batching);
+  engine::GLRenderer& renderer = batching ? *g_scene->renderer : *g_scene->unbatched;
+  g_scene->director->setRenderContext(&renderer);
   for (auto _ : state) {
     g_scene->director->drawScene();
     g_scene->window->finish();  // count the rasterising, not only the queueing
   }
-  state.counters["draw_calls"] = g_scene->renderer->lastFrameDrawCalls();
+  state.counters["draw_calls"] = renderer.lastFrameDrawCalls();
   state.counters["quads"] = g_scene->rain->getParticleCount() + 1;
-  g_scene->renderer->setBatching(true);
+  g_scene->director->setRenderContext(g_scene->renderer.get());
 }
 
 void BM_RainFrameBatched(benchmark::State& state) {

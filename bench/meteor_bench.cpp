@@ -20,32 +20,14 @@
 
 #include "engine/engine.h"
 #include "engine/gl_renderer.h"
-#include "pieces/Bursts.h"
-#include "platform/desktop/gl_window.h"
+#include "tests/support/meteor_stage.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kW = 768;
-constexpr int kH = 1024;
-
-Image background() {
-  Image img;
-  img.width = kW;
-  img.height = kH;
-  img.rgba.resize(static_cast<std::size_t>(kW) * kH * 4);
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      unsigned char* p = img.rgba.data() + (static_cast<std::size_t>(y) * kW + x) * 4;
-      p[0] = static_cast<unsigned char>(40 + (x * 50) / kW);
-      p[1] = static_cast<unsigned char>(30 + (y * 40) / kH);
-      p[2] = static_cast<unsigned char>(((x / 48 + y / 48) % 2) ? 70 : 20);
-      p[3] = 255;
-    }
-  }
-  return img;
-}
+using meteorstage::kH;
+using meteorstage::kW;
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -58,6 +40,15 @@ struct Way {
   const char* name;
   bool saving, cut, visible;
   int groups;
+  // Its renderer, timed (every call waits for GL) or not.
+  GLRenderer* renderer(meteorstage::Stage& stage, bool timed) const {
+    GLRendererOptions o = meteorstage::offscreen();
+    o.piles.fillSaving = saving;
+    o.piles.coreCut = cut;
+    o.subsetGroups = groups;
+    o.callTiming = timed;
+    return stage.renderer(std::string(name) + (timed ? ", timed" : ""), o);
+  }
 };
 const Way kWays[] = {
     {"background alone", true, true, false, 0},
@@ -85,34 +76,26 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  desktop::GLWindowOptions options;
-  options.width = kW;
-  options.height = kH;
-  options.offscreen = true;
+  meteorstage::Stage stage;
   std::string error;
-  auto window = desktop::GLWindow::create(options, &error);
-  if (!window) {
+  if (!stage.open(&error)) {
     std::fprintf(stderr, "meteor_bench: %s\n", error.c_str());
     return 1;
   }
-  auto renderer = std::make_unique<GLRenderer>();
-  renderer->setOffscreen(true);
-  if (!renderer->init()) {
-    std::fprintf(stderr, "meteor_bench: the renderer does not start\n");
-    return 1;
+  for (const Way& w : kWays) {
+    if (!w.renderer(stage, false) || !w.renderer(stage, true)) {
+      std::fprintf(stderr, "meteor_bench: the renderer does not start\n");
+      return 1;
+    }
   }
   {
-    Director director(Size(kW, kH));
-    director.setRenderContext(renderer.get());
-    Scene* scene = Scene::create();
-    Sprite* bg = Sprite::createWithTexture(Texture::createWithImage(background(), "bg"));
-    bg->setAnchorPoint({0, 0});
-    scene->addChild(bg);
+    Director& director = stage.director();
+    stage.addBackground();
     // As the board makes it, kept on the scene for all the frames measured.
-    ParticleSystem* meteor = pieces::createNameMeteor({kW * 0.185f, kH * 0.78f}, kW * 0.37f);
+    ParticleSystem* meteor = meteorstage::boardMeteor();
     meteor->setAutoRemoveOnFinish(false);
-    scene->addChild(meteor, 10);
-    director.runWithScene(scene);
+    stage.scene()->addChild(meteor, 10);
+    desktop::GLWindow* window = &stage.window();
     std::printf("GL: %s, %dx%d, %d rounds\n", window->glRendererName().c_str(), kW, kH, rounds);
     std::printf("%5s %9s | %-22s %9s %9s %10s %6s\n", "frame", "particles", "drawn", "ms median",
                 "handed", "pixels", "quads");
@@ -124,18 +107,11 @@ int main(int argc, char** argv) {
       std::vector<double> handed[kWayCount];  // until the frame is handed to GL
       double pixels[kWayCount] = {};
       int quads[kWayCount] = {};
-      auto setWay = [&](const Way& w) {
-        meteor->setFillSaving(w.saving);
-        meteor->setCoreCut(w.cut);
-        meteor->setVisible(w.visible);
-        renderer->setSubsetGroups(w.groups);
-      };
       // Pixels covered, from one fenced frame each.
       for (int w = 0; w < kWayCount; ++w) {
-        setWay(kWays[w]);
-        renderer->setCallTiming(true);
-        director.drawScene();
-        renderer->setCallTiming(false);
+        meteor->setVisible(kWays[w].visible);
+        GLRenderer* renderer = kWays[w].renderer(stage, true);
+        stage.drawWith(*renderer);
         quads[w] = renderer->lastFrameQuads();
         for (const GLRenderer::CallCost& c : renderer->lastFrameCalls()) {
           if (c.kind == GLRenderer::CallCost::Kind::Draw) pixels[w] += c.pixels;
@@ -145,10 +121,11 @@ int main(int argc, char** argv) {
         for (int k = 0; k < kWayCount; ++k) {
           const int w = (k + r) % kWayCount;  // each way goes first in turn
           if (only >= 0 && w != only && w != 0) continue;
-          setWay(kWays[w]);
+          meteor->setVisible(kWays[w].visible);
+          GLRenderer* renderer = kWays[w].renderer(stage, false);
           window->finish();
           const auto t0 = std::chrono::steady_clock::now();
-          director.drawScene();
+          stage.drawWith(*renderer);
           const auto tSubmit = std::chrono::steady_clock::now();
           window->finish();
           handed[w].push_back(std::chrono::duration<double, std::milli>(tSubmit - t0).count());
@@ -177,9 +154,6 @@ int main(int argc, char** argv) {
           sums[1] / sums[4], sums[2] / sums[4], sums[3] / sums[4]);
     }
   }
-  TextureCache::purge();
-  AutoreleasePool::instance().drain();
-  renderer.reset();
-  window.reset();
+  stage.close();
   return 0;
 }

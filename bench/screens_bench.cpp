@@ -26,7 +26,7 @@
 // --recorder: the screens draw through the frame recorder, as the program
 // does (only what changed is redrawn; unchanged frames cost nothing).
 // --subset-groups N: a full-size particle subset drawn in N groups (0: the
-// general way; see GLRenderer::setSubsetGroups).
+// general way; see GLRendererOptions::subsetGroups).
 // --passes: only the board with its bursts, every GL call fenced and timed,
 // then where a frame's time goes: per kind of pass, milliseconds and pixels
 // covered (the median frame and the worst one).
@@ -438,7 +438,6 @@ void runScreens(const Config& cfg, desktop::GLWindow& window, GLRenderer& render
   RenderContext& context = cfg.recorder ? static_cast<RenderContext&>(recorder) : renderer;
   h.director().setRenderContext(&context);
   zendara::rendererInit(kWidth, kHeight);
-  renderer.setPixelCounting(true);
   Screens sc{h, renderer, context, window, cfg.recorder ? &recorder : nullptr};
   sc.skip(0.1f);
 
@@ -457,12 +456,8 @@ void runScreens(const Config& cfg, desktop::GLWindow& window, GLRenderer& render
   std::vector<PassFrame> passes;
   if (sc.tapTag(TopMenu::kTagNormalButton)) {
     sc.skip(3.5f);
-    if (cfg.passes) {
-      renderer.setCallTiming(true);
-      sc.passes = &passes;
-    }
+    if (cfg.passes) sc.passes = &passes;
     if (PlayLayer* g = sc.game()) sc.play(g, cfg.touches, &board);
-    renderer.setCallTiming(false);
     sc.passes = nullptr;
     board.peak = peakMiB();
     sc.leaveGame();
@@ -591,7 +586,6 @@ void idleVisit(const Config& cfg, desktop::GLWindow& window, GLRenderer& rendere
   FrameRecorder recorder(renderer);
   h.director().setRenderContext(&recorder);
   zendara::rendererInit(kWidth, kHeight);
-  renderer.setPixelCounting(true);
   Screens sc{h, renderer, recorder, window, &recorder};
   sc.skip(8.f);                       // the title's intro
   const int frames = cfg.frames * 5;  // 10 s at the default
@@ -654,14 +648,15 @@ int runWholeGame(const Config& cfg, int w, int hgt) {
   bool played = false;
   Stats game;
   {
-    GLRenderer renderer;
-    renderer.setOffscreen(true);
+    GLRendererOptions options;
+    options.offscreen = true;
+    options.subsetGroups = cfg.subsetGroups;
+    options.pixelCounting = true;
+    GLRenderer renderer(options);
     if (!renderer.init()) {
       std::fprintf(stderr, "screens_bench: the renderer does not start\n");
       return 1;
     }
-    if (cfg.subsetGroups >= 0) renderer.setSubsetGroups(cfg.subsetGroups);
-    renderer.setPixelCounting(true);
     harness::Options o;
     o.windowSize = Size(static_cast<float>(w), static_cast<float>(hgt));
     o.language = "ja";
@@ -1083,13 +1078,17 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   {
-    GLRenderer renderer;
-    renderer.setOffscreen(true);
+    GLRendererOptions options;
+    options.offscreen = true;
+    options.subsetGroups = cfg.subsetGroups;
+    // As the screens and idle runs count them (the peer after the screens too).
+    options.pixelCounting = cfg.screens || cfg.idle;
+    options.callTiming = cfg.passes;  // only the board is measured then
+    GLRenderer renderer(options);
     if (!renderer.init()) {
       std::fprintf(stderr, "screens_bench: the renderer does not start\n");
       status = 1;
     } else {
-      if (cfg.subsetGroups >= 0) renderer.setSubsetGroups(cfg.subsetGroups);
       std::printf("GL: %s, %dx%d, a full-size subset in %d group(s)\n",
                   window->glRendererName().c_str(), kWidth, kHeight, renderer.subsetGroups());
       if (cfg.screens) runScreens(cfg, *window, renderer);

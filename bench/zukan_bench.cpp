@@ -164,8 +164,9 @@ struct DrawnSetup {
     options.offscreen = true;
     window = desktop::GLWindow::create(options, &error);
     if (!window) return false;
-    renderer = std::make_unique<engine::GLRenderer>();
-    renderer->setOffscreen(true);
+    engine::GLRendererOptions ro;
+    ro.offscreen = true;
+    renderer = std::make_unique<engine::GLRenderer>(ro);
     if (!renderer->init()) {
       error = "the renderer does not start";
       return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/gl_renderer.h"
+#include "engine/particle_fill.h"
 #include "engine/texture.h"
 
 namespace engine {
@@ -199,8 +200,10 @@ void FrameRecorder::reloadResources() {
   underlayEnd_ = 0;
 }
 
-bool FrameRecorder::spreadsSubsets() const {
-  return target_.spreadsSubsets();
+// The pile is filled as the renderer fills piles, and recorded here.
+void FrameRecorder::drawPile(PileFill& fill, Texture* texture, const PileView& pile, float opacity,
+                             bool additive, const AffineTransform& nodeToWorld) {
+  fill.draw(*this, target_.pileFillOptions(), texture, pile, opacity, additive, nodeToWorld);
 }
 
 FrameWork FrameRecorder::lastFrameWork() const {

@@ -22,13 +22,16 @@ class GLRenderer;
 
 class FrameRecorder : public RenderContext {
  public:
-  explicit FrameRecorder(GLRenderer& target) : target_(target) {}
+  enum class Redraw {
+    Changes,  // only what changed (the default)
+    Whole,    // every frame in full, for comparing
+  };
+  explicit FrameRecorder(GLRenderer& target, Redraw redraw = Redraw::Changes)
+      : target_(target), partial_(redraw == Redraw::Changes) {}
   ~FrameRecorder() override;
   FrameRecorder(const FrameRecorder&) = delete;
   FrameRecorder& operator=(const FrameRecorder&) = delete;
 
-  // Off: every frame is drawn in full (for comparing).
-  void setPartialRedraw(bool on) { partial_ = on; }
   // The next frame is drawn in full whatever it holds (a lost context, a
   // window that lost its pixels).
   void invalidate() { valid_ = false; }
@@ -62,7 +65,8 @@ class FrameRecorder : public RenderContext {
   void reloadResources() override;
   int lastFrameDrawCalls() const override;
   FrameWork lastFrameWork() const override;
-  bool spreadsSubsets() const override;
+  void drawPile(PileFill& fill, Texture* texture, const PileView& pile, float opacity,
+                bool additive, const AffineTransform& nodeToWorld) override;
 
  private:
   // The change found, the regions to redraw and whether the underlay serves.
@@ -83,7 +87,7 @@ class FrameRecorder : public RenderContext {
   bool replayOverUnderlay(std::size_t still, bool capture);
 
   GLRenderer& target_;
-  bool partial_ = true;
+  bool partial_;
   bool valid_ = false;
   bool changed_ = false;
   Rect changedRect_;

@@ -35,7 +35,17 @@ void setTextureParameters(GLint filter) {
 
 }  // namespace
 
-GLRenderer::GLRenderer() {
+GLRenderer::GLRenderer(const GLRendererOptions& options) : options_(options) {
+  batching_ = options.batching;
+  offscreen_ = options.offscreen;
+  keptScreen_ = options.keptScreen;
+  shortcuts_ = options.fillShortcuts;
+  textures_.setOneTexelPictures(shortcuts_);
+  pointSprites_ = options.pointSprites;
+  if (options.subsetGroups >= 0) subsetGroups_ = std::min(options.subsetGroups, kMaxSubsetGroups);
+  timing_ = options.callTiming;
+  countPixels_ = options.pixelCounting;
+  piles_ = options.piles;
   Image img;
   img.width = 1;
   img.height = 1;
@@ -199,6 +209,17 @@ void GLRenderer::setOffscreen(bool enabled) {
 void GLRenderer::setKeptScreen(bool on) {
   if (on != keptScreen_) forgetKeptFrame();
   keptScreen_ = on;
+}
+
+PileFillOptions GLRenderer::pileFillOptions() const {
+  PileFillOptions o = piles_;
+  o.wholeUprightSubsets = programs_.subset.id != 0 && subsetGroups_ >= 1;
+  return o;
+}
+
+void GLRenderer::drawPile(PileFill& fill, Texture* texture, const PileView& pile, float opacity,
+                          bool additive, const AffineTransform& nodeToWorld) {
+  fill.draw(*this, pileFillOptions(), texture, pile, opacity, additive, nodeToWorld);
 }
 
 bool GLRenderer::holdsKeptFrame(int width, int height) const {

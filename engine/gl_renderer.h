@@ -13,14 +13,58 @@
 #include "engine/gl_fill_strategy.h"
 #include "engine/gl_programs.h"
 #include "engine/gl_textures.h"
+#include "engine/particle_fill.h"
 #include "engine/render.h"
 #include "engine/texture.h"
 
 namespace engine {
 
+// How a renderer draws, chosen once when it is made. The defaults are the
+// game's; the others are for comparing in tests and benchmarks.
+struct GLRendererOptions {
+  // Where frames go at first (the present may move them later): into a
+  // framebuffer object of the frame's size, which keeps the last frame for
+  // reading back (presentOffscreen() shows it); or, with the kept screen,
+  // into a default framebuffer that keeps what frames draw into it, because
+  // it is shown by copying parts of it and never swapped.
+  bool offscreen = false;
+  bool keptScreen = false;
+  // Off: every quad is its own draw call.
+  bool batching = true;
+  // On: pictures that hide what is under them are drawn without blending,
+  // each run of quads goes through the plainest shader that gives its
+  // pixels, and a picture of one colour goes up to GL as a single texel (a
+  // plain backdrop of a screen's size is megabytes otherwise; every
+  // filtered sample of it is that colour). Off: everything is blended
+  // through the one general shader and uploaded whole. The frames are the
+  // same either way.
+  bool fillShortcuts = true;
+  // On: a call of many small squares each showing the whole texture
+  // (particles) draws one point sprite per square instead of two triangles.
+  // The frames agree with quads to a rounding step of the texture filter,
+  // except where a square's edge lies within 1/256 pixel of a pixel centre,
+  // which one way covers and the other does not.
+  bool pointSprites = true;
+  // How a brighter particle subset at full size (a gain pass of divisor 1),
+  // additive and upright, is drawn: from each pixel's place in its sprite
+  // (1: into the frame), the general way with interpolated texture
+  // coordinates (0), or spread over up to that many groups of an off-screen
+  // target (see gl_fill_software.cpp). -1: as the fill strategy chosen when
+  // GL first starts has it. The frame is the same every way.
+  int subsetGroups = -1;
+  // Every clear, draw call and composite waits for GL and is timed: frames
+  // get slower, but each call's share of the time shows.
+  bool callTiming = false;
+  // Frames also count the pixels they draw (a pass over every quad).
+  bool pixelCounting = false;
+  // How piles are filled (whether subsets are whole squares follows the
+  // subset groups).
+  PileFillOptions piles;
+};
+
 class GLRenderer : public RenderContext {
  public:
-  GLRenderer();
+  explicit GLRenderer(const GLRendererOptions& options = GLRendererOptions());
   // Deletes the GL objects it made: call it with the context still current.
   ~GLRenderer() override;
   GLRenderer(const GLRenderer&) = delete;
@@ -31,48 +75,25 @@ class GLRenderer : public RenderContext {
   bool init();
   bool isReady() const { return ready_; }
 
-  // Off: every quad is its own draw call (for comparing in benchmarks).
-  void setBatching(bool enabled) { batching_ = enabled; }
+  // What it was made with.
+  const GLRendererOptions& options() const { return options_; }
   bool isBatching() const { return batching_; }
-  // On (the default): pictures that hide what is under them are drawn without
-  // blending, and each run of quads goes through the plainest shader that
-  // gives its pixels, and a picture of one colour goes up to GL as a single
-  // texel (a plain backdrop of a screen's size is megabytes otherwise; every
-  // filtered sample of it is that colour). Off: everything is blended through
-  // the one general shader and uploaded whole. The frames are the same either
-  // way. Uploads keep the way they were made until the picture changes.
-  void setFillShortcuts(bool on) {
-    shortcuts_ = on;
-    textures_.setOneTexelPictures(on);
-  }
   bool hasFillShortcuts() const { return shortcuts_; }
-  // On (the default): a call of many small squares each showing the whole
-  // texture (particles) draws one point sprite per square instead of two
-  // triangles. The frames agree with quads to a rounding step of the texture
-  // filter, except where a square's edge lies within 1/256 pixel of a pixel
-  // centre, which one way covers and the other does not.
-  void setPointSprites(bool on) { pointSprites_ = on; }
   bool hasPointSprites() const { return pointSprites_; }
-  // A brighter particle subset at full size (a gain pass of divisor 1),
-  // additive and upright, can be drawn from each pixel's place in its sprite
-  // (1 group: into the frame; 0: the general way, with interpolated texture
-  // coordinates) or spread: cut into up to that many groups, each drawn into
-  // its own part of an off-screen target, the parts then added over the
-  // frame. Spread or not, the frame is the same (see
-  // gl_renderer_spread.cpp); spread, a software rasteriser's threads share
-  // a pile that covers few of its tiles. The default: spread with a software
-  // rasteriser, the general way on a GPU.
-  void setSubsetGroups(int groups);
   int subsetGroups() const { return subsetGroups_; }
+  // How piles drawn into this renderer (or a recorder in front of it) are filled.
+  PileFillOptions pileFillOptions() const;
   // What was chosen for this GL when it first started.
   const FillStrategy& fillStrategy() const { return fill_; }
   static constexpr int kDefaultSubsetGroups = FillStrategy::kSoftwareSubsetGroups;
   static constexpr int kMaxSubsetGroups = 64;
   // Straight colour the frame starts from (opaque black by default).
   void setClearColor(const Color4B& colour) { clear_ = colour; }
+  const Color4B& clearColor() const { return clear_; }
 
-  // On: frames are drawn into a framebuffer object of the window size, which
-  // keeps the last frame for reading back; presentOffscreen() shows it.
+  // The present's choice of target, as the window allows (see
+  // GLRendererOptions::offscreen and keptScreen). Switching the target on or
+  // off, either way, forgets the kept frame: the next frame is drawn in full.
   void setOffscreen(bool enabled);
   bool isOffscreen() const { return offscreen_; }
   // Copies the off-screen frame to the default framebuffer (its size in pixels).
@@ -81,6 +102,10 @@ class GLRenderer : public RenderContext {
   // onto it, so a frame shown larger than the game's layout stays sharp.
   // Zero (the default) means the window size.
   void setFramePixelSize(int width, int height);
+  void framePixelSize(int* width, int* height) const {
+    *width = pixelW_;
+    *height = pixelH_;
+  }
   // Shows the off-screen frame at `frame` (pixels, lower-left origin) of a
   // default framebuffer of the given size, with `sides` (a picture, or null
   // for the clear colour) repeated at its pixel size around it.
@@ -99,10 +124,6 @@ class GLRenderer : public RenderContext {
   bool presentOffscreenChanges(int framebufferWidth, int framebufferHeight, int frameX, int frameY,
                                int frameWidth, int frameHeight, int shown[4]);
 
-  // On (with off-screen off): the default framebuffer keeps what frames draw
-  // into it, because it is shown by copying parts of it and never swapped;
-  // partial frames then draw over it. Switching the target on or off, either
-  // way, forgets the kept frame: the next frame is drawn in full.
   void setKeptScreen(bool on);
   bool hasKeptScreen() const { return keptScreen_; }
   // The kept frame no longer holds what was drawn (the system replaced the
@@ -148,15 +169,14 @@ class GLRenderer : public RenderContext {
   void drawQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend) override;
   bool beginReducedPass(const Rect& area, int divisor, float gain) override;
   void endReducedPass(BlendMode blend) override;
-  bool spreadsSubsets() const override { return programs_.subset.id != 0 && subsetGroups_ >= 1; }
+  void drawPile(PileFill& fill, Texture* texture, const PileView& pile, float opacity,
+                bool additive, const AffineTransform& nodeToWorld) override;
   void pushScissor(const Rect& windowRect) override;
   void popScissor() override;
   void endFrame() override;
   void reloadResources() override;
   int lastFrameDrawCalls() const override { return lastDrawCalls_; }
   FrameWork lastFrameWork() const override { return lastWork_; }
-  // On: frames also count the pixels they draw (a pass over every quad).
-  void setPixelCounting(bool on) { countPixels_ = on; }
   // Quads handed to GL in the last finished frame.
   int lastFrameQuads() const { return lastQuads_; }
   // Of those, the ones drawn without blending, and the ones drawn as points.
@@ -203,8 +223,7 @@ class GLRenderer : public RenderContext {
     uint8_t r = 255, g = 255, b = 255, a = 255;
   };
 
-  // For benchmarks: on, every clear, draw call and composite waits for GL and
-  // is timed. Frames get slower, but each call's share of the time shows.
+  // With call timing (GLRendererOptions::callTiming), what each call cost.
   struct CallCost {
     enum class Kind { Clear, Draw, Composite };
     Kind kind = Kind::Draw;
@@ -217,7 +236,6 @@ class GLRenderer : public RenderContext {
     double ms = 0;
     bool spread = false;  // a composite of a spread subset's groups
   };
-  void setCallTiming(bool on) { timing_ = on; }
   const std::vector<CallCost>& lastFrameCalls() const { return lastCalls_; }
 
  private:
@@ -272,6 +290,7 @@ class GLRenderer : public RenderContext {
   void timingEnd(double start, CallCost cost);
   double coveredPixels(const Vertex* quads, int quadCount) const;
 
+  GLRendererOptions options_;
   bool ready_ = false;
   bool batching_ = true;
   bool offscreen_ = false;
@@ -328,6 +347,7 @@ class GLRenderer : public RenderContext {
   // What only a software rasteriser needs, chosen once when GL first starts.
   FillStrategy fill_;
   bool fillChosen_ = false;
+  PileFillOptions piles_;
   unsigned spreadFramebuffer_ = 0;
   unsigned spreadTexture_ = 0;
   int spreadW_ = 0, spreadH_ = 0;

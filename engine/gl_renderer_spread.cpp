@@ -41,10 +41,6 @@ constexpr int kMaxTargetFrames = 1;
 
 }  // namespace
 
-void GLRenderer::setSubsetGroups(int groups) {
-  subsetGroups_ = std::clamp(groups, 0, kMaxSubsetGroups);
-}
-
 // The batch's quads as subset vertices: every quad must map its texture
 // upright and unskewed (texture coordinates affine in the position, each
 // along one axis), so that one middle and one step per axis describe it.

@@ -122,21 +122,21 @@ int PileFill::buildQuads(const PileView& pile, float opacity, const AffineTransf
   return static_cast<int>((q - quads_.data()) / 4);
 }
 
-void PileFill::draw(RenderContext& ctx, Texture* texture, const PileView& pile, float opacity,
-                    bool additive, const AffineTransform& nodeToWorld) {
+void PileFill::draw(RenderContext& ctx, const PileFillOptions& options, Texture* texture,
+                    const PileView& pile, float opacity, bool additive,
+                    const AffineTransform& nodeToWorld) {
   if (pile.empty()) return;
   const BlendMode blend = additive ? BlendMode::Additive : BlendMode::Normal;
   ReducedDraw plan;
-  if (fillSaving_ && additive) plan = planReducedDraw(pile, nodeToWorld);
+  if (options.fillSaving && additive) plan = planReducedDraw(pile, nodeToWorld);
   if ((plan.divisor > 1 || plan.keepEvery > 1) &&
       ctx.beginReducedPass(plan.area, plan.divisor, static_cast<float>(plan.keepEvery))) {
-    // Spread between a software rasteriser's threads, whole squares are
-    // cheaper than rings round the core with its proof and triangles.
     const bool upright = nodeToWorld.b == 0.f && nodeToWorld.c == 0.f;
     const float gain = static_cast<float>(plan.keepEvery);
-    const int rings = plan.divisor == 1 && coreCut_ && !(upright && ctx.spreadsSubsets())
-                          ? buildCoreCut(texture, pile, opacity, nodeToWorld, plan.keepEvery, gain)
-                          : -1;
+    const int rings =
+        plan.divisor == 1 && options.coreCut && !(upright && options.wholeUprightSubsets)
+            ? buildCoreCut(texture, pile, opacity, nodeToWorld, plan.keepEvery, gain)
+            : -1;
     const int n = rings >= 0
                       ? rings
                       : buildQuads(pile, opacity, nodeToWorld, plan.keepEvery, plan.divisor > 1);

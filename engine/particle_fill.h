@@ -6,6 +6,7 @@
 // either way, only the fill differs.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,39 @@ struct PileSprite {
   float size = 0.f;
   Color4F colour;
   unsigned slot = 0, spreadSlot = 0;
+};
+
+// What a pile's sprites are made from: subsets keep the mix of their classes.
+struct PileLooks {
+  float startSize = 0.f, startSizeVar = 0.f;
+  Color4F startColour, startColourVar{0, 0, 0, 0};
+  float life = 0.f, lifeVar = 0.f;
+};
+
+// A sprite of a burst as it was made: its life and heading (radians).
+struct BurstSprite {
+  float life = 0.f, heading = 0.f;
+};
+
+// Gives sprites their slots. A subset of a pile stands in for all of it, and
+// its largest and brightest sprites set where its rim lies: every nth of
+// each class of size and colour keeps their mix, where every nth by emission
+// leaves it to chance. A burst then orders its slots better still.
+class PileSlots {
+ public:
+  void reserve(int sprites) { burstOrder_.reserve(static_cast<std::size_t>(std::max(sprites, 0))); }
+  // Both slots of a sprite just made.
+  void assign(PileSprite& p, const PileLooks& looks);
+  // Sprites [first, first + count) of `sprites` (laid out `stride` bytes
+  // apart) came at once: their slots become ranks in orders of life, colour,
+  // size and direction.
+  void orderBurst(const PileLooks& looks, PileSprite* first, std::size_t stride, std::size_t count,
+                  const BurstSprite* made);
+
+ private:
+  static constexpr int kSizeClasses = 16, kColourClasses = 4;
+  unsigned classCounts_[kSizeClasses * kColourClasses] = {};
+  std::vector<uint64_t> burstOrder_;
 };
 
 // Its premultiplied colour at an opacity (0..1), as drawn.
@@ -51,23 +85,27 @@ class PileView {
   std::size_t count_ = 0, stride_ = sizeof(PileSprite);
 };
 
+// How piles are filled, chosen once with the backend that draws them.
+struct PileFillOptions {
+  // Reduced targets and brighter subsets where they pay.
+  bool fillSaving = true;
+  // A subset's provably white core cut out of its sprites and filled once.
+  bool coreCut = true;
+  // Upright subsets drawn as whole squares even with the core cut on: where
+  // the backend spreads a subset's fill, they cost less than rings.
+  bool wholeUprightSubsets = false;
+};
+
 class PileFill {
  public:
   // Every buffer is sized once for this many sprites: drawing never allocates.
   void reserve(int sprites);
-  // On (the default): reduced targets and brighter subsets where they pay.
-  void setFillSaving(bool on) { fillSaving_ = on; }
-  bool isFillSaving() const { return fillSaving_; }
-  // On (the default): a subset's provably white core is cut out of its
-  // sprites and filled once, unless the context spreads the subset's fill
-  // and the sprites are upright. Off: whole squares.
-  void setCoreCut(bool on) { coreCut_ = on; }
-  bool isCoreCut() const { return coreCut_; }
   // The texture's pixels changed or it is another one.
   void forgetTexture() { hasBound_ = false; }
 
-  void draw(RenderContext& ctx, Texture* texture, const PileView& pile, float opacity,
-            bool additive, const AffineTransform& nodeToWorld);
+  // Called by the context the pile is drawn into, with its options.
+  void draw(RenderContext& ctx, const PileFillOptions& options, Texture* texture,
+            const PileView& pile, float opacity, bool additive, const AffineTransform& nodeToWorld);
 
  private:
   struct ReducedDraw {
@@ -111,8 +149,6 @@ class PileFill {
   int buildRings(const DotBound& bound, const Vec2 rim[2 * kSectors + 1], float inside,
                  const AffineTransform& nodeToWorld);
 
-  bool fillSaving_ = true;
-  bool coreCut_ = true;
   int capacity_ = 0;
   std::vector<Vertex> quads_;
   const Texture* boundTexture_ = nullptr;

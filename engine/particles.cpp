@@ -48,14 +48,6 @@ Color4F varied(const Color4F& base, const Color4F& var, float r0, float r1, floa
           clamp01(base.a + var.a * r3)};
 }
 
-// Which of `classes` equal parts of base +- var a value falls in.
-int classOf(float v, float base, float var, int classes) {
-  const float span = 2.f * std::fabs(var);
-  if (!(span > 0.f)) return 0;
-  const float t = std::clamp((v - base + std::fabs(var)) / span, 0.f, 1.f);
-  return std::min(classes - 1, static_cast<int>(t * static_cast<float>(classes)));
-}
-
 float screenWidth() {
   Director* d = Director::getInstance();
   return d ? d->getWinSize().width : 540.f;
@@ -81,7 +73,8 @@ bool ParticleSystem::initWithTotalParticles(int count) {
   // Every buffer is sized once: the frame loop never allocates.
   particles_.reserve(static_cast<std::size_t>(total_));
   fill_.reserve(total_);
-  burstOrder_.reserve(static_cast<std::size_t>(total_));
+  slots_.reserve(total_);
+  burst_.reserve(static_cast<std::size_t>(total_));
   setTexture(softDot());
   return true;
 }
@@ -179,73 +172,29 @@ void ParticleSystem::emitOne() {
     p.dir = {};
     p.radialAccel = p.tangentialAccel = 0.f;
   }
-  p.slot = p.spreadSlot = drawSlot(p);
+  slots_.assign(p, looks());
 }
 
-// A subset of a pile stands in for all of it, and its largest and brightest
-// sprites set where its rim lies: every nth of each class of size and colour
-// keeps their mix, where every nth by emission leaves it to chance. (A burst
-// then orders its slots better still, see orderBurst.)
-unsigned ParticleSystem::drawSlot(const Particle& p) {
-  const int size = classOf(p.size, startSize_, startSizeVar_, kSizeClasses);
-  // Green and blue saturate last; alpha scales them.
-  const float shine = p.colour.a * (p.colour.g + p.colour.b);
-  const float shineVar = std::fabs(startColorVar_.a) * (startColor_.g + startColor_.b) +
-                         std::fabs(startColorVar_.g) + std::fabs(startColorVar_.b);
-  const int colour =
-      classOf(shine, startColor_.a * (startColor_.g + startColor_.b), shineVar, kColourClasses);
-  const int cls = size * kColourClasses + colour;
-  // Each class starts at its own phase, so that any power-of-two subset
-  // takes its share of every class, not one more of each.
-  return classCounts_[cls]++ + static_cast<unsigned>(cls);
+PileLooks ParticleSystem::looks() const {
+  PileLooks l;
+  l.startSize = startSize_;
+  l.startSizeVar = startSizeVar_;
+  l.startColour = startColor_;
+  l.startColourVar = startColorVar_;
+  l.life = life_;
+  l.lifeVar = lifeVar_;
+  return l;
 }
 
-namespace {
-// A burst's orders: classes of life, then (for the spread pile) each split
-// by its faintest colour, then of size, each class in order of direction.
-constexpr int kBurstLifeClasses = 20;
-constexpr int kTightSizeClasses = 8;
-constexpr int kSpreadSizeClasses = 4;
-}  // namespace
-
-// A burst's particles are all there at once, so its subsets can take every
-// nth of one order that runs through the lives (which decide how soon each
-// fades and goes), within each life through the sizes (how far it reaches)
-// and round the directions (where it went): every such subset keeps all
-// those mixes at once, and so do its nested halves. Late in the burst the
-// spread pile is what the longest lives leave, and it stays white while its
-// faintest channel (for the meteor blue, a byte or two a sprite by then)
-// still sums past 255: its order also splits each life by that channel.
-// Random picks leave a late pile of a couple of hundred sprites blotchy and
-// its white core the wrong size.
-void ParticleSystem::orderBurst(std::size_t first) {
-  const float start[3] = {startColor_.r, startColor_.g, startColor_.b};
-  const int faint = static_cast<int>(std::min_element(start, start + 3) - start);
-  const float middle = startColor_.a * start[faint];
-  for (const bool spread : {false, true}) {
-    burstOrder_.clear();  // within the reserved capacity
-    for (std::size_t i = first; i < particles_.size(); ++i) {
-      const Particle& p = particles_[i];
-      int cls = classOf(p.timeToLive, life_, lifeVar_, kBurstLifeClasses);
-      if (spread) {
-        const float colour[3] = {p.colour.r, p.colour.g, p.colour.b};
-        cls = cls * 2 + (p.colour.a * colour[faint] > middle ? 1 : 0);
-      }
-      const int sizes = spread ? kSpreadSizeClasses : kTightSizeClasses;
-      cls = cls * sizes + classOf(p.size, startSize_, startSizeVar_, sizes);
-      const float heading = mode_ == Mode::Gravity ? std::atan2(p.dir.y, p.dir.x) : p.angle;
-      float turn = heading / (2.f * kPi);
-      turn -= std::floor(turn);
-      const auto towards = static_cast<uint64_t>(std::clamp(turn * 65536.f, 0.f, 65535.f));
-      burstOrder_.push_back(static_cast<uint64_t>(cls) << 48 | towards << 32 |
-                            static_cast<uint64_t>(i - first));
-    }
-    std::sort(burstOrder_.begin(), burstOrder_.end());
-    for (std::size_t r = 0; r < burstOrder_.size(); ++r) {
-      Particle& p = particles_[first + (burstOrder_[r] & 0xffffffffu)];
-      (spread ? p.spreadSlot : p.slot) = static_cast<unsigned>(r);
-    }
+void ParticleSystem::madeBurst(std::size_t first) {
+  burst_.clear();  // within the reserved capacity
+  for (std::size_t i = first; i < particles_.size(); ++i) {
+    const Particle& p = particles_[i];
+    const float heading = mode_ == Mode::Gravity ? std::atan2(p.dir.y, p.dir.x) : p.angle;
+    burst_.push_back({p.timeToLive, heading});
   }
+  if (burst_.empty()) return;
+  slots_.orderBurst(looks(), &particles_[first], sizeof(Particle), burst_.size(), burst_.data());
 }
 
 void ParticleSystem::emit(float dt) {
@@ -255,7 +204,7 @@ void ParticleSystem::emit(float dt) {
     if (!burstDone_) {
       const std::size_t first = particles_.size();
       while (static_cast<int>(particles_.size()) < total_) emitOne();
-      orderBurst(first);
+      madeBurst(first);
       burstDone_ = true;
     }
     active_ = false;
@@ -323,7 +272,7 @@ void ParticleSystem::onExit() {
 
 void ParticleSystem::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
   if (particles_.empty() || !texture_ || getOpacity() == 0) return;
-  fill_.draw(ctx, texture_, particles_, getOpacity() / 255.f, additive_, nodeToWorld);
+  ctx.drawPile(fill_, texture_, particles_, getOpacity() / 255.f, additive_, nodeToWorld);
 }
 
 // --- presets ---

@@ -82,13 +82,6 @@ class ParticleSystem : public Node {
   void setRandomSeed(uint32_t seed);
   void setAutoRemoveOnFinish(bool r) { autoRemove_ = r; }
   bool isAutoRemoveOnFinish() const { return autoRemove_; }
-  // How its pile is filled (see PileFill): the simulation is the same
-  // either way; only the fill differs, never the picture.
-  void setFillSaving(bool on) { fill_.setFillSaving(on); }
-  bool isFillSaving() const { return fill_.isFillSaving(); }
-  void setCoreCut(bool on) { fill_.setCoreCut(on); }
-  bool isCoreCut() const { return fill_.isCoreCut(); }
-
   void resetSystem();
   void stopSystem();
   // Emits again from now, the particles still alive going on as they were.
@@ -101,10 +94,7 @@ class ParticleSystem : public Node {
   void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
 
  private:
-  // The sprite it shows (pos, size, colour) and its slots: subsets drawn
-  // in its stead take every nth slot, of each class of like particles as
-  // they come, or of a burst's order (see orderBurst), one for a tight pile
-  // and one for a spread one.
+  // The sprite it shows (pos, size, colour, the slots the fill gives it).
   struct Particle : PileSprite {
     Vec2 startPos;
     Vec2 dir;
@@ -142,13 +132,11 @@ class ParticleSystem : public Node {
   bool autoRemove_ = false;
   bool burstDone_ = false;
   bool removing_ = false;
-  static constexpr int kSizeClasses = 16, kColourClasses = 4;
-  unsigned classCounts_[kSizeClasses * kColourClasses] = {};
-  unsigned drawSlot(const Particle& p);
-  // The particles from `first` on came at once: their slots become ranks
-  // in orders of life, colour, size and direction.
-  void orderBurst(std::size_t first);
-  std::vector<uint64_t> burstOrder_;
+  PileLooks looks() const;
+  // The particles from `first` on came at once.
+  void madeBurst(std::size_t first);
+  std::vector<BurstSprite> burst_;
+  PileSlots slots_;
   uint32_t rng_ = 1;
   Texture* texture_ = nullptr;  // retained
   PileFill fill_;

@@ -1,6 +1,13 @@
 #include "engine/render.h"
 
+#include "engine/particle_fill.h"
+
 namespace engine {
+
+void RenderContext::drawPile(PileFill& fill, Texture* texture, const PileView& pile, float opacity,
+                             bool additive, const AffineTransform& nodeToWorld) {
+  fill.draw(*this, PileFillOptions(), texture, pile, opacity, additive, nodeToWorld);
+}
 
 void makeQuad(Vertex out[4], const AffineTransform& world, const Rect& local, float u0, float v0,
               float u1, float v1, const Color4B& c) {

@@ -10,6 +10,9 @@
 namespace engine {
 
 class Texture;
+class PileFill;
+class PileView;
+struct PileFillOptions;
 
 struct Vertex {
   float x = 0.f, y = 0.f;  // window pixels
@@ -58,11 +61,10 @@ class RenderContext {
     return false;
   }
   virtual void endReducedPass(BlendMode /*blend*/) {}
-  // Whether a reduced pass of divisor 1 (a brighter subset at full size) of
-  // upright sprites is spread here between the rasteriser's threads (or, to
-  // compare, drawn the same way in one group): then whole squares cost less
-  // than leaving a saturated core out of them.
-  virtual bool spreadsSubsets() const { return false; }
+  // A pile of sprites (particles), filled by `fill` the way this context
+  // draws piles best (by default, the general way), into this context.
+  virtual void drawPile(PileFill& fill, Texture* texture, const PileView& pile, float opacity,
+                        bool additive, const AffineTransform& nodeToWorld);
   // Clip to a window rectangle, intersected with the enclosing one.
   virtual void pushScissor(const Rect& windowRect) = 0;
   virtual void popScissor() = 0;

@@ -684,11 +684,12 @@ int run(const desktop::Options& options) {
 
   int status = 0;
   {
-    engine::GLRenderer renderer;
     // Frames go off-screen and are copied to the window, or straight into a
     // back buffer that is never swapped (Host::chooseTarget): either keeps the
     // last frame, so a screenshot can read it at any time.
-    renderer.setOffscreen(true);
+    engine::GLRendererOptions ro;
+    ro.offscreen = true;
+    engine::GLRenderer renderer(ro);
     if (!renderer.init()) {
       std::fprintf(stderr, "zendara: OpenGL ES 2.0 does not work here (%s)\n",
                    window->glRendererName().c_str());

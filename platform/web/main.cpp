@@ -390,8 +390,9 @@ int main() {
     });
     return 1;
   }
-  p.renderer = std::make_unique<engine::GLRenderer>();
-  p.renderer->setKeptScreen(true);
+  engine::GLRendererOptions ro;
+  ro.keptScreen = true;
+  p.renderer = std::make_unique<engine::GLRenderer>(ro);
   if (!p.renderer->init()) {
     EM_ASM({
       if (Module.zdFail) Module.zdFail('webgl');

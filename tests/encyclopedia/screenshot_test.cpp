@@ -96,8 +96,9 @@ class ZukanScreenshots : public ::testing::Test {
       ADD_FAILURE() << "no off-screen GL: " << error;
       return nullptr;
     }
-    renderer_ = std::make_unique<engine::GLRenderer>();
-    renderer_->setOffscreen(true);
+    engine::GLRendererOptions ro;
+    ro.offscreen = true;
+    renderer_ = std::make_unique<engine::GLRenderer>(ro);
     if (!renderer_->init()) {
       ADD_FAILURE() << "the renderer does not start";
       return nullptr;

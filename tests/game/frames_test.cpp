@@ -46,8 +46,9 @@ struct Frames {
     o.offscreen = true;
     window = desktop::GLWindow::create(o, error);
     if (!window) return false;
-    renderer = std::make_unique<engine::GLRenderer>();
-    renderer->setOffscreen(true);
+    engine::GLRendererOptions ro;
+    ro.offscreen = true;
+    renderer = std::make_unique<engine::GLRenderer>(ro);
     return renderer->init();
   }
   // Draws the running scene and reads it back; saves it when asked to.

@@ -14,16 +14,14 @@
 
 #include "engine/engine.h"
 #include "engine/gl_renderer.h"
-#include "pieces/Bursts.h"
-#include "platform/desktop/gl_window.h"
-#include "tests/render/render_fixture.h"
+#include "tests/support/meteor_stage.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kW = 768;
-constexpr int kH = 1024;
+using meteorstage::kH;
+using meteorstage::kW;
 
 // How far the cheap frame may stray from the full one, over the pixels the
 // burst touches in either frame: the mean absolute difference per channel
@@ -124,64 +122,54 @@ void saveCrops(const char* dir, const char* name, int frame, const Image& full,
   encodePNG(path, out.width, out.height, out.rgba.data());
 }
 
-Image boardLikeBackground() {
-  Image img;
-  img.width = kW;
-  img.height = kH;
-  img.rgba.resize(static_cast<std::size_t>(kW) * kH * 4);
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      unsigned char* p = img.rgba.data() + (static_cast<std::size_t>(y) * kW + x) * 4;
-      p[0] = static_cast<unsigned char>(40 + (x * 50) / kW);
-      p[1] = static_cast<unsigned char>(30 + (y * 40) / kH);
-      p[2] = static_cast<unsigned char>(((x / 48 + y / 48) % 2) ? 70 : 20);
-      p[3] = 255;
-    }
-  }
-  return img;
-}
-
 class BurstFrames : public ::testing::Test {
  protected:
   void SetUp() override {
     setLogQuiet(true);
-    ASSERT_TRUE(rendertest::openOffscreen(kW, kH, window_, renderer_));
-    director_ = std::make_unique<Director>(Size(kW, kH));
-    director_->setRenderContext(renderer_.get());
-    scene_ = Scene::create();
-    backgroundTexture_ = Texture::createWithImage(boardLikeBackground(), "bg");
-    Sprite* bg = Sprite::createWithTexture(backgroundTexture_);
-    bg->setAnchorPoint({0, 0});
-    scene_->addChild(bg);
-    director_->runWithScene(scene_);
+    std::string error;
+    ASSERT_TRUE(stage_.open(&error, timed([](GLRendererOptions&) {}))) << error;
+    stage_.addBackground();
+    director_ = &stage_.director();
+    scene_ = stage_.scene();
+    backgroundTexture_ = stage_.background();
+    renderer_ = stage_.renderer("");
     director_->mainLoop(1.f / 60.f);
     ASSERT_TRUE(renderer_->readFrame(background_));
   }
   void TearDown() override {
-    director_.reset();
-    TextureCache::purge();
-    AutoreleasePool::instance().drain();
-    renderer_.reset();
-    window_.reset();
+    stage_.close();
     setLogQuiet(false);
   }
 
+  // Off-screen and timed (to see which passes drew), changed by `change`.
+  template <typename Change>
+  static GLRendererOptions timed(Change change) {
+    GLRendererOptions o = meteorstage::offscreen();
+    o.callTiming = true;
+    change(o);
+    return o;
+  }
+
   // Draws the current state with fill saving on or off.
-  Image draw(ParticleSystem* p, bool saving, int* quads = nullptr) {
-    p->setFillSaving(saving);
-    renderer_->setCallTiming(true);  // to see which passes drew
-    director_->drawScene();
-    renderer_->setCallTiming(false);
+  Image draw(ParticleSystem* /*p*/, bool saving, int* quads = nullptr) {
+    if (saving) return drawWith(*renderer_, quads);
+    static const GLRendererOptions every =
+        timed([](GLRendererOptions& o) { o.piles.fillSaving = false; });
+    return drawWith(*stage_.renderer("every particle", every), quads);
+  }
+  Image drawWith(GLRenderer& r, int* quads = nullptr) {
+    stage_.drawWith(r);
+    last_ = &r;
     Image img;
-    EXPECT_TRUE(renderer_->readFrame(img));
-    if (quads) *quads = renderer_->lastFrameQuads();
+    EXPECT_TRUE(r.readFrame(img));
+    if (quads) *quads = r.lastFrameQuads();
     return img;
   }
 
   // Pixels the last frame's burst covered (every draw but the background).
   double burstPixels() const {
     double sum = 0;
-    for (const GLRenderer::CallCost& c : renderer_->lastFrameCalls()) {
+    for (const GLRenderer::CallCost& c : last_->lastFrameCalls()) {
       if (c.kind == GLRenderer::CallCost::Kind::Draw && c.texture != backgroundTexture_) {
         sum += c.pixels;
       }
@@ -193,7 +181,7 @@ class BurstFrames : public ::testing::Test {
   // covered.
   double subsetPixels() const {
     double sum = 0;
-    for (const GLRenderer::CallCost& c : renderer_->lastFrameCalls()) {
+    for (const GLRenderer::CallCost& c : last_->lastFrameCalls()) {
       const bool subset = c.gain > 1.f && c.divisor == 1;
       const bool core = c.texture != backgroundTexture_ && c.blend == BlendMode::Normal;
       if (c.kind == GLRenderer::CallCost::Kind::Draw && (subset || core)) sum += c.pixels;
@@ -208,7 +196,7 @@ class BurstFrames : public ::testing::Test {
   };
   void countSubsets(Subsets& into) const {
     bool full = false, reduced = false;
-    for (const GLRenderer::CallCost& c : renderer_->lastFrameCalls()) {
+    for (const GLRenderer::CallCost& c : last_->lastFrameCalls()) {
       if (c.kind != GLRenderer::CallCost::Kind::Draw || !(c.gain > 1.f)) continue;
       full = full || c.divisor == 1;
       reduced = reduced || c.divisor > 1;
@@ -258,9 +246,10 @@ class BurstFrames : public ::testing::Test {
   // its random numbers from `seed`; its compared frames go into `frames`.
   void checkMeteor(uint32_t seed, std::map<int, std::vector<Comparison>>& frames);
 
-  std::unique_ptr<desktop::GLWindow> window_;
-  std::unique_ptr<GLRenderer> renderer_;
-  std::unique_ptr<Director> director_;
+  meteorstage::Stage stage_;
+  GLRenderer* renderer_ = nullptr;  // fill saving on, as the game draws
+  GLRenderer* last_ = nullptr;      // the one that drew the last frame
+  Director* director_ = nullptr;
   Scene* scene_ = nullptr;
   Texture* backgroundTexture_ = nullptr;
   Image background_;
@@ -295,7 +284,7 @@ TEST_F(BurstFrames, MeteorsOfCorrectTouchesLookTheSameAtAFractionOfTheirFill) {
 void BurstFrames::checkMeteor(uint32_t seed, std::map<int, std::vector<Comparison>>& frames) {
   const std::string name = "meteor-" + std::to_string(seed);
   SCOPED_TRACE(name);
-  ParticleSystem* p = pieces::createNameMeteor({kW * 0.185f, kH * 0.78f}, kW * 0.37f);
+  ParticleSystem* p = meteorstage::boardMeteor();
   p->setRandomSeed(seed);
   scene_->addChild(p, 40008);
   p->retain();
@@ -342,7 +331,12 @@ TEST_F(BurstFrames, TheMeteorsWhiteCoreIsCutOutExactly) {
   constexpr int kGain = 16;
   // Drawn the general way, where the cut is made (spread over a software
   // rasteriser's threads, an upright pile is drawn as whole squares).
-  renderer_->setSubsetGroups(0);
+  GLRenderer& cut =
+      *stage_.renderer("cut", timed([](GLRendererOptions& o) { o.subsetGroups = 0; }));
+  GLRenderer& whole = *stage_.renderer("whole", timed([](GLRendererOptions& o) {
+                                         o.subsetGroups = 0;
+                                         o.piles.coreCut = false;
+                                       }));
   for (const Case& k : cases) {
     Node* parent = Node::create();
     parent->setPosition(kW * 0.3f, kH * 0.7f);
@@ -360,15 +354,13 @@ TEST_F(BurstFrames, TheMeteorsWhiteCoreIsCutOutExactly) {
     int tightFrames = 0, cutFrames = 0;
     for (int frame = 0; frame < 12; ++frame) {
       director_->mainLoop(1.f / 60.f);
-      p->setCoreCut(false);
-      const Image whole = draw(p, true);
+      const Image wholeFrame = drawWith(whole);
       const double wholePixels = subsetPixels();
-      p->setCoreCut(true);
-      const Image cut = draw(p, true);
+      const Image cutFrame = drawWith(cut);
       const double cutPixels = subsetPixels();
       int differ = 0, worst = 0;
-      for (std::size_t i = 0; i < whole.rgba.size(); ++i) {
-        const int d = std::abs(whole.rgba[i] - cut.rgba[i]);
+      for (std::size_t i = 0; i < wholeFrame.rgba.size(); ++i) {
+        const int d = std::abs(wholeFrame.rgba[i] - cutFrame.rgba[i]);
         differ += d > 0 ? 1 : 0;
         worst = std::max(worst, d);
       }
@@ -376,7 +368,7 @@ TEST_F(BurstFrames, TheMeteorsWhiteCoreIsCutOutExactly) {
           "meteor %s frame %d: subset pixels %.0f -> %.0f, %d bytes differ, by at most %d\n",
           k.name, frame, wholePixels, cutPixels, differ, worst);
       EXPECT_LE(worst, kGain) << k.name << " frame " << frame;
-      EXPECT_LT(differ, static_cast<int>(whole.rgba.size() / 20000))
+      EXPECT_LT(differ, static_cast<int>(wholeFrame.rgba.size() / 20000))
           << k.name << " frame " << frame;
       if (wholePixels == 0) break;  // spread out: drawn in a reduced target
       ++tightFrames;

@@ -31,11 +31,13 @@ TEST(FillStrategies, OnlySoftwareRasterisersSpreadSubsets) {
 }
 
 // The tests' GL is Mesa's software rasteriser: the renderer chose its
-// strategy when it started, and keeps it after a lost context.
+// strategy when it started, and keeps it after a lost context, as it keeps
+// the groups it was made with.
 TEST_F(OffscreenTest, TheRendererChoosesItsFillOnceWhenGLStarts) {
   EXPECT_TRUE(renderer_->fillStrategy().isSoftware());
   EXPECT_EQ(renderer_->subsetGroups(), engine::FillStrategy::kSoftwareSubsetGroups);
-  renderer_->setSubsetGroups(3);
+  remakeRenderer([](engine::GLRendererOptions& o) { o.subsetGroups = 3; });
+  EXPECT_EQ(renderer_->subsetGroups(), 3);
   std::string error;
   ASSERT_TRUE(window_->recreateContext(&error)) << error;
   director_->reloadGLResources();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,9 +92,16 @@ inline engine::Image solidImage(int w, int h, engine::Color4B c) {
 // An SDL off-screen window of w x h with its GL context, and a renderer that
 // draws into an off-screen frame: on Mesa's software rasteriser, which the
 // pixel checks assume.
-inline ::testing::AssertionResult openOffscreen(int w, int h,
-                                                std::unique_ptr<desktop::GLWindow>& window,
-                                                std::unique_ptr<engine::GLRenderer>& renderer) {
+inline engine::GLRendererOptions offscreenOptions() {
+  engine::GLRendererOptions o;
+  o.offscreen = true;
+  return o;
+}
+
+inline ::testing::AssertionResult openOffscreen(
+    int w, int h, std::unique_ptr<desktop::GLWindow>& window,
+    std::unique_ptr<engine::GLRenderer>& renderer,
+    const engine::GLRendererOptions& rendererOptions = offscreenOptions()) {
   ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   desktop::GLWindowOptions options;
   options.width = w;
@@ -102,8 +110,7 @@ inline ::testing::AssertionResult openOffscreen(int w, int h,
   std::string error;
   window = desktop::GLWindow::create(options, &error);
   if (!window) return ::testing::AssertionFailure() << error;
-  renderer = std::make_unique<engine::GLRenderer>();
-  renderer->setOffscreen(true);
+  renderer = std::make_unique<engine::GLRenderer>(rendererOptions);
   if (!renderer->init()) return ::testing::AssertionFailure() << "the renderer does not start";
   return ::testing::AssertionSuccess();
 }
@@ -132,6 +139,7 @@ class OffscreenTest : public ::testing::Test {
     director_.reset();
     engine::TextureCache::purge();
     engine::AutoreleasePool::instance().drain();
+    spares_.clear();
     renderer_.reset();
     window_.reset();
     engine::Assets::clearMissingReported();
@@ -141,6 +149,57 @@ class OffscreenTest : public ::testing::Test {
   }
 
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+  // The test's renderer made again in the same window, drawing the way
+  // `options` say (off-screen unless they say otherwise). The director's
+  // scenes stay; their pictures go up again with the next frame.
+  void remakeRenderer(const engine::GLRendererOptions& options) {
+    renderer_.reset();
+    renderer_ = std::make_unique<engine::GLRenderer>(options);
+    ASSERT_TRUE(renderer_->init()) << "the renderer does not start";
+    director_->setRenderContext(renderer_.get());
+  }
+  // The options of an off-screen renderer changed by `change`.
+  template <typename Change>
+  void remakeRenderer(Change change) {
+    engine::GLRendererOptions o = offscreenOptions();
+    change(o);
+    remakeRenderer(o);
+  }
+
+  // Draws with the renderer called `name` from now on (the director too),
+  // made the first time from the options of the one in use changed by
+  // `change`, with its frame size and clear colour. Each keeps its
+  // pictures and GL state, so going back and forth between two compares
+  // them frame after frame. "" is the test's first renderer.
+  template <typename Change>
+  void useRenderer(const std::string& name, Change change) {
+    if (name == current_) return;
+    auto& slot = spares_[current_];
+    slot = std::move(renderer_);
+    auto it = spares_.find(name);
+    if (it != spares_.end() && it->second) {
+      renderer_ = std::move(it->second);
+    } else {
+      engine::GLRendererOptions o = slot->options();
+      change(o);
+      renderer_ = std::make_unique<engine::GLRenderer>(o);
+      ASSERT_TRUE(renderer_->init()) << "the renderer does not start";
+      int w = 0, h = 0;
+      slot->framePixelSize(&w, &h);
+      renderer_->setFramePixelSize(w, h);
+      renderer_->setClearColor(slot->clearColor());
+    }
+    current_ = name;
+    director_->setRenderContext(renderer_.get());
+  }
+  void useRenderer(const std::string& name) {
+    useRenderer(name, [](engine::GLRendererOptions&) {});
+  }
+  // The test's first renderer, or one like it without the fill shortcuts.
+  void useShortcuts(bool on) {
+    useRenderer(on ? "" : "plain", [](engine::GLRendererOptions& o) { o.fillShortcuts = false; });
+  }
 
   bool solidPicture(const std::string& name, int w, int h, engine::Color4B straight) const {
     return writePicture(path(name), w, h, [straight](int, int) { return straight; });
@@ -175,6 +234,8 @@ class OffscreenTest : public ::testing::Test {
   std::unique_ptr<desktop::GLWindow> window_;
   std::unique_ptr<engine::GLRenderer> renderer_;
   std::unique_ptr<engine::Director> director_;
+  std::string current_;  // the name of renderer_ (see useRenderer)
+  std::map<std::string, std::unique_ptr<engine::GLRenderer>> spares_;
 };
 
 }  // namespace rendertest

@@ -215,8 +215,7 @@ TEST_F(OffscreenTest, APresentSetsUpItsOwnDrawingWhateverDrewLast) {
       drawFrame({200, 40, 10, 255}, {10, 10, 240, 255});
       std::unique_ptr<engine::GLRenderer> other;
       if (last.anotherRenderer) {
-        other = std::make_unique<engine::GLRenderer>();
-        other->setOffscreen(true);
+        other = std::make_unique<engine::GLRenderer>(offscreenOptions());
         ASSERT_TRUE(other->init());
         engine::Vertex q[4];
         engine::makeQuad(q, engine::AffineTransform::identity(), engine::Rect(5, 5, 20, 20), 0, 0,
@@ -302,8 +301,7 @@ TEST_F(OffscreenTest, PresentingTheChangedPartShowsTheWholeNewFrame) {
     drawFrame(2);
     {
       // Another renderer's frame fills the back buffer with what is not ours.
-      engine::GLRenderer other;
-      other.setOffscreen(true);
+      engine::GLRenderer other(offscreenOptions());
       ASSERT_TRUE(other.init());
       other.setClearColor({255, 0, 255, 255});
       other.beginFrame(size);
@@ -366,16 +364,16 @@ TEST_F(OffscreenTest, FramesDrawnIntoTheKeptScreenShowWhatAFullPresentShows) {
     const int pixelW = c.units == 1.f ? 0 : kWidth, pixelH = c.units == 1.f ? 0 : kHeight;
     {
       // What the window and its back buffer held before: not ours.
-      engine::GLRenderer other;
-      other.setOffscreen(true);
+      engine::GLRenderer other(offscreenOptions());
       ASSERT_TRUE(other.init());
       other.setClearColor({255, 0, 255, 255});
       other.beginFrame({kWidth, kHeight});
       other.endFrame();
       other.presentOffscreen(kWidth, kHeight);
     }
-    engine::GLRenderer direct;
-    direct.setKeptScreen(true);
+    engine::GLRendererOptions kept;
+    kept.keptScreen = true;
+    engine::GLRenderer direct(kept);
     ASSERT_TRUE(direct.init());
     direct.setFramePixelSize(pixelW, pixelH);
     renderer_->setFramePixelSize(pixelW, pixelH);
@@ -498,9 +496,10 @@ TEST_F(OffscreenTest, APartialFrameNeedsTheFrameItsTargetKept) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::GLRenderer r;
-    r.setOffscreen(!c.keptScreen);
-    r.setKeptScreen(c.keptScreen);
+    engine::GLRendererOptions o;
+    o.offscreen = !c.keptScreen;
+    o.keptScreen = c.keptScreen;
+    engine::GLRenderer r(o);
     ASSERT_TRUE(r.init());
     r.beginFrame(size);
     r.endFrame();

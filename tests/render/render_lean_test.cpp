@@ -79,7 +79,7 @@ engine::Texture* regionOnClearPage(bool clearGutter) {
 class OpaquePictures : public OffscreenTest, public ::testing::WithParamInterface<OpaqueCase> {
  protected:
   Frame draw(bool shortcuts, int* unblended) {
-    renderer_->setFillShortcuts(shortcuts);
+    useShortcuts(shortcuts);
     Frame f = drawFrame();
     *unblended = renderer_->lastFrameUnblendedQuads();
     return f;
@@ -185,7 +185,7 @@ class OneColourPictures : public OffscreenTest,
     }
     if (c.edit) c.edit(img);
     engine::RefPtr<engine::Texture> picture(engine::Texture::createWithImage(img, "one colour"));
-    renderer_->setFillShortcuts(shortcuts);
+    useShortcuts(shortcuts);
     const int before = renderer_->oneTexelUploads();
     renderer_->beginFrame(engine::Size(kWidth, kHeight));
     std::vector<engine::Vertex> q(4 * static_cast<std::size_t>(c.squares));
@@ -316,7 +316,7 @@ class TexelsOneToOne : public OffscreenTest, public ::testing::WithParamInterfac
  protected:
   Image draw(bool shortcuts, int* nearest) {
     const TexelCase& c = GetParam();
-    renderer_->setFillShortcuts(shortcuts);
+    useShortcuts(shortcuts);
     renderer_->beginFrame(engine::Size(kWidth, kHeight));
     renderer_->drawQuads(other_, pictureQuad(0, 0, kWidth, kHeight).data(), 1,
                          engine::BlendMode::Normal);
@@ -537,19 +537,18 @@ TEST_P(PointSprites, DrawParticlesAsNearlyTheQuadsPixels) {
 
   // The same particles three ways: as points, as quads, and not at all.
   Frame points, quads, background;
-  renderer_->setPointSprites(true);
   director_->drawScene();
   const int drawnAsPoints = renderer_->lastFramePointSprites();
   const int leftOut = renderer_->lastFrameLeftOutSprites();
   ASSERT_TRUE(renderer_->readFrame(points.image));
-  renderer_->setPointSprites(false);
+  useRenderer("quads", [](engine::GLRendererOptions& o) { o.pointSprites = false; });
   director_->drawScene();
   EXPECT_EQ(renderer_->lastFramePointSprites(), 0);
   ASSERT_TRUE(renderer_->readFrame(quads.image));
   p->setVisible(false);
   director_->drawScene();
   ASSERT_TRUE(renderer_->readFrame(background.image));
-  renderer_->setPointSprites(true);
+  useRenderer("");
   renderer_->setFramePixelSize(0, 0);
   // Drops that fell out of the frame are left out, every other one is a point.
   EXPECT_GT(drawnAsPoints, 0);
@@ -604,7 +603,8 @@ class PointSpritesAtTheEdges : public OffscreenTest,
 
   Image draw(bool points, bool sprites, int* drawn, int* leftOut) {
     const EdgeCase& c = GetParam();
-    renderer_->setPointSprites(points);
+    useRenderer(points ? "" : "quads",
+                [](engine::GLRendererOptions& o) { o.pointSprites = false; });
     renderer_->beginFrame(engine::Size(kWidth, kHeight));
     const float whole[4][2] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
     std::vector<engine::Vertex> bg;
@@ -720,8 +720,8 @@ class ClearUnderACover : public OffscreenTest, public ::testing::WithParamInterf
     if (HasFatalFailure()) return;
     picture_ = own(stripes());
     magenta_ = own(solidImage(4, 4, {255, 0, 255, 255}));
+    remakeRenderer([](engine::GLRendererOptions& o) { o.callTiming = true; });
     renderer_->setClearColor({10, 20, 30, 255});
-    renderer_->setCallTiming(true);
   }
 
   static std::vector<engine::Vertex> quad(const float corners[4][2], uint8_t alpha) {
@@ -740,7 +740,7 @@ class ClearUnderACover : public OffscreenTest, public ::testing::WithParamInterf
   // The case's frame over a magenta one; whether it cleared.
   Image draw(bool shortcuts, bool* cleared) {
     const engine::Size size(kW, kH);
-    renderer_->setFillShortcuts(shortcuts);
+    useShortcuts(shortcuts);
     const float whole[4][2] = {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
     renderer_->beginFrame(size);
     renderer_->drawQuads(magenta_, quad(whole, 255).data(), 1, engine::BlendMode::Normal);

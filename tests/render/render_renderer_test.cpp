@@ -38,7 +38,7 @@ class Batching : public OffscreenTest, public ::testing::WithParamInterface<Batc
 
 TEST_P(Batching, DrawCallsFollowRunsOfTextureAndBlendMode) {
   const BatchCase& c = GetParam();
-  renderer_->setBatching(c.batching);
+  remakeRenderer([&c](engine::GLRendererOptions& o) { o.batching = c.batching; });
   std::vector<engine::Texture*> textures;
   for (int i = 0; i < c.textures; ++i) {
     textures.push_back(memoryTexture({255, 255, 255, 255}, "t" + std::to_string(i)));

@@ -13,16 +13,14 @@
 
 #include "engine/engine.h"
 #include "engine/gl_renderer.h"
-#include "pieces/Bursts.h"
-#include "platform/desktop/gl_window.h"
-#include "tests/render/render_fixture.h"
+#include "tests/support/meteor_stage.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kW = 768;
-constexpr int kH = 1024;
+using meteorstage::kH;
+using meteorstage::kW;
 
 // Premultiplied, with an alpha below 255 in most places, so the frame's
 // alpha sums show too.
@@ -48,56 +46,58 @@ class SpreadSubset : public ::testing::Test {
  protected:
   void SetUp() override {
     setLogQuiet(true);
-    ASSERT_TRUE(rendertest::openOffscreen(kW, kH, window_, renderer_));
-    renderer_->setClearColor({0, 0, 0, 0});
-    director_ = std::make_unique<Director>(Size(kW, kH));
-    scene_ = Scene::create();
+    std::string error;
+    ASSERT_TRUE(stage_.open(&error)) << error;
+    scene_ = stage_.scene();
     background_ = Texture::createWithImage(translucentBackground(), "bg");
     background_->retain();
-    director_->runWithScene(scene_);
   }
   void TearDown() override {
-    background_->release();
-    director_.reset();
-    TextureCache::purge();
-    AutoreleasePool::instance().drain();
-    renderer_.reset();
-    window_.reset();
+    if (background_) background_->release();
+    stage_.close();
     setLogQuiet(false);
+  }
+
+  // Timed, drawing subsets in this many groups, into frames of this size.
+  GLRenderer& grouped(int groups, int framePixelW, int framePixelH) {
+    GLRendererOptions o = meteorstage::offscreen();
+    o.callTiming = true;
+    o.subsetGroups = groups;
+    GLRenderer& r = *stage_.renderer(std::to_string(groups) + " groups", o);
+    r.setFramePixelSize(framePixelW, framePixelH);
+    r.setClearColor({0, 0, 0, 0});
+    return r;
   }
 
   // One frame: the background, then the burst, perhaps inside a clip, with
   // the subset drawn in this many groups.
   Image draw(ParticleSystem* p, int groups, const Rect* clip, int* composites) {
-    renderer_->setSubsetGroups(groups);
-    renderer_->setCallTiming(true);
-    renderer_->beginFrame(Size(kW, kH));
+    GLRenderer* renderer = &grouped(groups, pixelW_, pixelH_);
+    renderer->beginFrame(Size(kW, kH));
     Vertex q[4];
     makeQuad(q, AffineTransform::identity(), Rect(0, 0, kW, kH), 0.f, 0.f, 1.f, 1.f,
              Color4B(255, 255, 255, 255));
-    renderer_->drawQuad(background_, q, BlendMode::Normal);
-    if (clip) renderer_->pushScissor(*clip);
-    p->draw(*renderer_, p->nodeToWorldTransform());
-    if (clip) renderer_->popScissor();
-    renderer_->endFrame();
-    renderer_->setCallTiming(false);
+    renderer->drawQuad(background_, q, BlendMode::Normal);
+    if (clip) renderer->pushScissor(*clip);
+    p->draw(*renderer, p->nodeToWorldTransform());
+    if (clip) renderer->popScissor();
+    renderer->endFrame();
     *composites = 0;
     halfSize_ = false;
-    for (const GLRenderer::CallCost& c : renderer_->lastFrameCalls()) {
+    for (const GLRenderer::CallCost& c : renderer->lastFrameCalls()) {
       if (c.kind == GLRenderer::CallCost::Kind::Composite && c.spread) {
         *composites += c.quads;
         halfSize_ = halfSize_ || c.divisor == 2;
       }
     }
     Image img;
-    EXPECT_TRUE(renderer_->readFrame(img));
+    EXPECT_TRUE(renderer->readFrame(img));
     return img;
   }
 
-  std::unique_ptr<desktop::GLWindow> window_;
-  std::unique_ptr<GLRenderer> renderer_;
-  std::unique_ptr<Director> director_;
+  meteorstage::Stage stage_;
   Scene* scene_ = nullptr;
+  int pixelW_ = 0, pixelH_ = 0;  // the frame's size in pixels (0: the window's)
   Texture* background_ = nullptr;
   bool halfSize_ = false;  // the last frame's spread subset went into a half-size target
 };
@@ -133,7 +133,8 @@ TEST_F(SpreadSubset, GivesTheFrameDrawnDirectlyByteForByte) {
       {"clipped", 1.f, 1.f, 255, 0, 0, true, x, y, 1, 10, 0}};
   const int groupCounts[] = {2, 5, GLRenderer::kDefaultSubsetGroups};
   for (const Case& k : cases) {
-    renderer_->setFramePixelSize(k.framePixelW, k.framePixelH);
+    pixelW_ = k.framePixelW;
+    pixelH_ = k.framePixelH;
     // Through the pile's middle, off the tiles' edges.
     const Rect clip(k.x - 23.f, k.y - 71.f, 61.f, 300.f);
     const Rect* clipOrNone = k.clipped ? &clip : nullptr;
@@ -182,7 +183,6 @@ TEST_F(SpreadSubset, GivesTheFrameDrawnDirectlyByteForByte) {
     // The pile has spread out by its 12th frame: a half-size target.
     EXPECT_EQ(halfSizeFrames > 0, k.from > 0) << k.name;
   }
-  renderer_->setFramePixelSize(0, 0);
 }
 
 }  // namespace

@@ -120,14 +120,15 @@ class Underlay : public OffscreenTest,
   // Every frame of the case through a recorder over a renderer of the target.
   std::vector<engine::Image> run(const UnderlayCase& c, const Target& t, bool partial,
                                  int* overUnderlay) {
-    engine::GLRenderer r;
-    r.setOffscreen(!t.keptScreen);
-    r.setKeptScreen(t.keptScreen);
+    engine::GLRendererOptions o;
+    o.offscreen = !t.keptScreen;
+    o.keptScreen = t.keptScreen;
+    engine::GLRenderer r(o);
     r.setFramePixelSize(t.pixelW, t.pixelH);
     r.setClearColor({90, 0, 90, 255});
     EXPECT_TRUE(r.init());
-    engine::FrameRecorder recorder(r);
-    recorder.setPartialRedraw(partial);
+    engine::FrameRecorder recorder(
+        r, partial ? engine::FrameRecorder::Redraw::Changes : engine::FrameRecorder::Redraw::Whole);
     std::vector<engine::Image> frames;
     *overUnderlay = 0;
     for (int f = 0; f < kFrames; ++f) {

@@ -32,7 +32,7 @@ class Work : public OffscreenTest {
     OffscreenTest::SetUp();
     back_ = stripes("back", 64, 64, 255);
     glass_ = stripes("glass", 16, 8, 128);
-    renderer_->setPixelCounting(true);
+    remakeRenderer([](engine::GLRendererOptions& o) { o.pixelCounting = true; });
   }
   void frame(engine::RenderContext& ctx) {
     ctx.beginFrame(engine::Size(kWidth, kHeight));
@@ -79,7 +79,7 @@ TEST_F(Work, AFrameCountsItsCallsSwitchesVerticesPixelsAndUploads) {
   renderer_->endFrame();
   EXPECT_DOUBLE_EQ(renderer_->lastFrameWork().pixelsCleared, 320.0 * 480.0) << "no backdrop";
 
-  renderer_->setPixelCounting(false);
+  useRenderer("uncounted", [](engine::GLRendererOptions& o) { o.pixelCounting = false; });
   frame(*renderer_);
   w = renderer_->lastFrameWork();
   EXPECT_DOUBLE_EQ(w.pixelsDrawn, 0) << "pixels are counted only when asked";

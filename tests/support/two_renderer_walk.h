@@ -6,8 +6,8 @@
 // idle, a game won with its bursts, the win screen, a lost expert game, the
 // lose screen under its rain, the encyclopedia dragged, settings.
 //
-//   TwoRendererWalk walk;          // in SetUp: ASSERT_TRUE(walk.start());
-//   walk.second().setFillShortcuts(false);
+//   TwoRendererWalk walk;          // in SetUp: ASSERT_TRUE(walk.start(o));
+//   o.second.fillShortcuts = false;  // TwoRendererWalk::Options o
 //   TwoRendererWalk::Hooks hooks;
 //   hooks.compare = [](const TwoRendererWalk::FramePair& p) { ... };
 //   walk.run(hooks);               // then check what the hooks gathered
@@ -79,6 +79,8 @@ class TwoRendererWalk {
     // The board's random draws: PlayLayer::setRandomForTesting with an LCG.
     unsigned seed = 5, firstDraw = 3;
     int compareEvery = 5;
+    // How each renderer draws (both off-screen, whatever these say).
+    engine::GLRendererOptions first, second;
   };
 
   TwoRendererWalk() = default;
@@ -103,8 +105,9 @@ class TwoRendererWalk {
       return false;
     }
     for (auto* r : {&first_, &second_}) {
-      *r = std::make_unique<engine::GLRenderer>();
-      (*r)->setOffscreen(true);
+      engine::GLRendererOptions ro = r == &first_ ? options.first : options.second;
+      ro.offscreen = true;
+      *r = std::make_unique<engine::GLRenderer>(ro);
       if (!(*r)->init()) {
         ADD_FAILURE() << "a renderer does not start";
         return false;

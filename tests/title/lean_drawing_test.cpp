@@ -19,12 +19,11 @@ namespace {
 class LeanDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(walk_.start());
-    for (GLRenderer* r : {&walk_.first(), &walk_.second()}) {
-      // Point sprites are only near the quads' pixels; their own test says how near.
-      r->setPointSprites(false);
-    }
-    walk_.second().setFillShortcuts(false);
+    TwoRendererWalk::Options o;
+    // Point sprites are only near the quads' pixels; their own test says how near.
+    o.first.pointSprites = o.second.pointSprites = false;
+    o.second.fillShortcuts = false;
+    ASSERT_TRUE(walk_.start(o));
   }
 
   TwoRendererWalk walk_;

@@ -631,8 +631,9 @@ bool runTour(const std::string& dir, const std::string& lang, const Run& run) {
     std::fprintf(stderr, "tour: no off-screen GL context: %s\n", error.c_str());
     return false;
   }
-  GLRenderer renderer;
-  renderer.setOffscreen(true);
+  GLRendererOptions ro;
+  ro.offscreen = true;
+  GLRenderer renderer(ro);
   if (!renderer.init()) {
     std::fprintf(stderr, "tour: the renderer did not start\n");
     return false;
