@@ -104,15 +104,6 @@ float headerMargin(float winH) {
   return (!layout::isSmall(winH) && !layout::isTall(winH)) ? 50.0f : 30.0f;
 }
 
-const char* const kHintJa = "\n人物の顔を\nタッチすると\n人物説明が\nご覧いただけます!　\n　\n　\n";
-const char* const kHintEn =
-    "\nIf you touch the face\n of a person,\nyou can see the\ndescription of the person.\n　\n　\n";
-const char* const kLockedJa =
-    "その人物はまだ\nご覧いただけません。\n\nゲームをクリア\nして人物図鑑を\n完成させよう！\n　\n";
-const char* const kLockedEn =
-    "You can not still see a\ndescription of this person.\n\nLet's collect by \nplaying the "
-    "game!\n　\n";
-
 // Removes a node the screen keeps a pointer to, and forgets it.
 template <class T>
 void removeKept(T*& node) {
@@ -432,8 +423,9 @@ engine::ControlButton* Zukan::MakeSortButton(const char* caption, float x, int t
 }
 
 void Zukan::MakeSortGoju() {
-  sortGojuButton_ = MakeSortButton(langFlag_ == 1 ? "Alphabet" : "五十音順",
-                                   kSortGojuX * winSize_.width, kTagSortGoju);
+  sortGojuButton_ =
+      MakeSortButton(langFlag_ == 1 ? zukantexts::kSortKanaEn : zukantexts::kSortKanaJa,
+                     kSortGojuX * winSize_.width, kTagSortGoju);
   sortGojuButton_->addHandler([this](engine::Ref*, unsigned) { SortGoju(); },
                               engine::kControlEventTouchDown);
   // Ahead of the list's portrait buttons, which pass under it: at the menus'
@@ -442,8 +434,9 @@ void Zukan::MakeSortGoju() {
 }
 
 void Zukan::MakeSortJidai() {
-  sortJidaiButton_ = MakeSortButton(langFlag_ == 1 ? "Age" : "時代順", kSortJidaiX * winSize_.width,
-                                    kTagSortJidai);
+  sortJidaiButton_ =
+      MakeSortButton(langFlag_ == 1 ? zukantexts::kSortEraEn : zukantexts::kSortEraJa,
+                     kSortJidaiX * winSize_.width, kTagSortJidai);
   sortJidaiButton_->addHandler([this](engine::Ref*, unsigned) { SortJidai(); },
                                engine::kControlEventTouchDown);
 }
@@ -471,8 +464,8 @@ void Zukan::MakeKnowledgeBar() {
   addChild(knownLabel_, kTagKnown, kTagKnown);
 
   engine::Label* title =
-      engine::Label::create(langFlag_ == 1 ? "Practice" : "顔の練習", kFont,
-                            std::min(layout::fontSize(W, 38), kListBottom * 0.4f));
+      engine::Label::create(langFlag_ == 1 ? zukantexts::kPracticeEn : zukantexts::kPracticeJa,
+                            kFont, std::min(layout::fontSize(W, 38), kListBottom * 0.4f));
   practiceButton_ =
       engine::ControlButton::create(title, engine::NineSliceSprite::create(kSortImage));
   practiceButton_->setBackgroundSpriteForState(engine::NineSliceSprite::create(kSortImagePushed),
@@ -672,12 +665,12 @@ void Zukan::ShowAlert(const char* text, float fontSize) {
 
 void Zukan::MakeUserMESSAGE() {
   if (detailSeen_ != 0) return;
-  ShowAlert(langFlag_ == 1 ? kHintEn : kHintJa, alertFontSize_);
+  ShowAlert(langFlag_ == 1 ? zukantexts::kHintEn : zukantexts::kHintJa, alertFontSize_);
 }
 
 void Zukan::MakeCantOpenParson() {
   ErrBtnSound();
-  ShowAlert(langFlag_ == 1 ? kLockedEn : kLockedJa, alertFontSize_);
+  ShowAlert(langFlag_ == 1 ? zukantexts::kLockedEn : zukantexts::kLockedJa, alertFontSize_);
 }
 
 void Zukan::menuOKCallback(engine::Node*) {

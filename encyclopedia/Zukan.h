@@ -18,6 +18,25 @@
 class HumanData;
 class HumanData_E;
 
+// The words the list shows, shared with the tests.
+namespace zukantexts {
+inline constexpr const char* kHintJa =
+    "\n人物の顔を\nタッチすると\n人物説明が\nご覧いただけます!　\n　\n　\n";
+inline constexpr const char* kHintEn =
+    "\nIf you touch the face\n of a person,\nyou can see the\ndescription of the person.\n　\n　\n";
+inline constexpr const char* kLockedJa =
+    "その人物はまだ\nご覧いただけません。\n\nゲームをクリア\nして人物図鑑を\n完成させよう！\n　\n";
+inline constexpr const char* kLockedEn =
+    "You can not still see a\ndescription of this person.\n\nLet's collect by \nplaying the "
+    "game!\n　\n";
+inline constexpr const char* kSortKanaJa = "五十音順";
+inline constexpr const char* kSortKanaEn = "Alphabet";
+inline constexpr const char* kSortEraJa = "時代順";
+inline constexpr const char* kSortEraEn = "Age";
+inline constexpr const char* kPracticeJa = "顔の練習";
+inline constexpr const char* kPracticeEn = "Practice";
+}  // namespace zukantexts
+
 // Scale of the list portraits (p / 100), set when the encyclopedia is built.
 extern float D_RATIO;
 

@@ -803,8 +803,8 @@ void PlayLayer::MakeReviewButton() {
   const float width = winW_ * (room ? 0.36f : 0.28f);
   const float height = width * 0.3f;
   const float y = room ? below * 0.5f : height * 0.75f;
-  Label* title = Label::create(langFlag_ == 1 ? "Review" : "ふりかえり", "Helvetica",
-                               layout::fontSize(winW_, 40));
+  Label* title = Label::create(langFlag_ == 1 ? gametexts::kReviewEn : gametexts::kReviewJa,
+                               "Helvetica", layout::fontSize(winW_, 40));
   ControlButton* button = ControlButton::create(title, NineSliceSprite::create("btn052_03.png"));
   button->setBackgroundSpriteForState(NineSliceSprite::create("btn052_03_PUSH.png"),
                                       ControlState::Highlighted);

@@ -19,6 +19,12 @@
 
 class EnemySprite;
 
+// The result screen's words, shared with the tests.
+namespace gametexts {
+inline constexpr const char* kReviewJa = "ふりかえり";
+inline constexpr const char* kReviewEn = "Review";
+}  // namespace gametexts
+
 class PlayLayer : public engine::Layer {
  public:
   // Board slots and tags the scene routes on.

@@ -141,8 +141,8 @@ void PracticeLayer::buildScreen() {
   back->addHandler([this](Ref*, unsigned) { BackTitle(); }, kControlEventTouchUpInside);
   addChild(back, kTagBack, kTagBack);
 
-  Label* title = Label::create(langFlag_ == 1 ? "Practice" : "顔の練習", "Helvetica",
-                               layout::fontSize(winW_, 56));
+  Label* title = Label::create(langFlag_ == 1 ? practicetexts::kTitleEn : practicetexts::kTitleJa,
+                               "Helvetica", layout::fontSize(winW_, 56));
   title->setColor(Color3B::white());
   title->setPosition(winW_ * 0.6f, topRowY());
   addChild(title, kTagTitle, kTagTitle);
@@ -318,8 +318,8 @@ void PracticeLayer::finish() {
   LayerColor* panel = LayerColor::create(Color4B(0, 0, 0, 190), winW_ * 0.9f, winH_ * 0.3f);
   panel->setPosition(winW_ * 0.05f, winH_ * 0.35f);
   addChild(panel, kZEnd, kTagEnd);
-  Label* done = Label::create(langFlag_ == 1 ? "Practice done" : "練習おわり", "Helvetica",
-                              layout::fontSize(winW_, 56));
+  Label* done = Label::create(langFlag_ == 1 ? practicetexts::kDoneEn : practicetexts::kDoneJa,
+                              "Helvetica", layout::fontSize(winW_, 56));
   done->setColor(Color3B(255, 220, 120));
   done->setPosition(winW_ * 0.45f, winH_ * 0.3f * 0.78f);
   panel->addChild(done);
@@ -328,8 +328,8 @@ void PracticeLayer::finish() {
   moved->setPosition(winW_ * 0.45f, winH_ * 0.3f * 0.45f);
   panel->addChild(moved);
 
-  Label* again = Label::create(langFlag_ == 1 ? "Again" : "もう一度", "Helvetica",
-                               layout::fontSize(winW_, 48));
+  Label* again = Label::create(langFlag_ == 1 ? practicetexts::kAgainEn : practicetexts::kAgainJa,
+                               "Helvetica", layout::fontSize(winW_, 48));
   again->setColor(Color3B::black());
   ControlButton* button = ControlButton::create(again, NineSliceSprite::create("btn052_03.png"));
   button->setBackgroundSpriteForState(NineSliceSprite::create("btn052_03_PUSH.png"),

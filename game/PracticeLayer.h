@@ -16,6 +16,16 @@
 
 class EnemySprite;
 
+// The practice screen's words, shared with the tests.
+namespace practicetexts {
+inline constexpr const char* kTitleJa = "顔の練習";
+inline constexpr const char* kTitleEn = "Practice";
+inline constexpr const char* kDoneJa = "練習おわり";
+inline constexpr const char* kDoneEn = "Practice done";
+inline constexpr const char* kAgainJa = "もう一度";
+inline constexpr const char* kAgainEn = "Again";
+}  // namespace practicetexts
+
 class PracticeLayer : public engine::Layer {
  public:
   static constexpr int kTagBack = 20000;

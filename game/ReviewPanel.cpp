@@ -61,7 +61,7 @@ void ReviewPanel::build() {
   addChild(LayerColor::create(Color4B(0, 0, 0, 232)), 0);
 
   const float titleY = H * 0.86f;
-  Label* title = Label::create(en ? "This game's mistakes" : "このゲームのまちがい", "Helvetica",
+  Label* title = Label::create(en ? reviewtexts::kTitleEn : reviewtexts::kTitleJa, "Helvetica",
                                layout::fontSize(W, 52));
   title->setColor(Color3B(255, 220, 120));
   title->setPosition(W * 0.5f, titleY);
@@ -71,17 +71,19 @@ void ReviewPanel::build() {
   const float face = std::min(W * 0.16f, H * 0.09f);
   const float rowStep = face * 1.55f;
   if (pairs_.empty()) {
-    Label* none = Label::create(en ? "No mistakes in this game." : "まちがいはありませんでした。",
-                                "Helvetica", layout::fontSize(W, 40));
+    Label* none = Label::create(en ? reviewtexts::kNoneEn : reviewtexts::kNoneJa, "Helvetica",
+                                layout::fontSize(W, 40));
     none->setColor(Color3B::white());
     none->setPosition(W * 0.5f, H * 0.6f);
     addChild(none, 1);
   } else {
-    Label* askedHead = Label::create(en ? "Asked" : "さがした顔", "Helvetica", nameFont);
+    Label* askedHead =
+        Label::create(en ? reviewtexts::kAskedEn : reviewtexts::kAskedJa, "Helvetica", nameFont);
     askedHead->setColor(Color3B(200, 200, 200));
     askedHead->setPosition(W * 0.27f, titleY - face * 0.75f);
     addChild(askedHead, 1);
-    Label* touchedHead = Label::create(en ? "Touched" : "タッチした顔", "Helvetica", nameFont);
+    Label* touchedHead = Label::create(en ? reviewtexts::kTouchedEn : reviewtexts::kTouchedJa,
+                                       "Helvetica", nameFont);
     touchedHead->setColor(Color3B(200, 200, 200));
     touchedHead->setPosition(W * 0.73f, titleY - face * 0.75f);
     addChild(touchedHead, 1);
@@ -121,11 +123,11 @@ void ReviewPanel::build() {
   }
 
   const float buttonY = std::max(H * 0.12f, firstRowY - rowStep * static_cast<float>(kMostRows));
-  makeButton(
-      pairs_.empty() ? (en ? "Practise" : "練習する") : (en ? "Practise these" : "この顔を練習"),
-      W * 0.3f, buttonY, kTagPractise)
+  makeButton(pairs_.empty() ? (en ? reviewtexts::kPractiseEn : reviewtexts::kPractiseJa)
+                            : (en ? reviewtexts::kPractiseTheseEn : reviewtexts::kPractiseTheseJa),
+             W * 0.3f, buttonY, kTagPractise)
       ->addHandler([this](Ref*, unsigned) { Practise(); }, kControlEventTouchUpInside);
-  makeButton(en ? "Close" : "閉じる", W * 0.7f, buttonY, kTagClose)
+  makeButton(en ? reviewtexts::kCloseEn : reviewtexts::kCloseJa, W * 0.7f, buttonY, kTagClose)
       ->addHandler([this](Ref*, unsigned) { Close(); }, kControlEventTouchUpInside);
 }
 

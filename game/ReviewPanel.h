@@ -10,6 +10,24 @@
 #include "engine/engine.h"
 #include "progress/Knowledge.h"
 
+// The panel's words, shared with the tests.
+namespace reviewtexts {
+inline constexpr const char* kTitleJa = "このゲームのまちがい";
+inline constexpr const char* kTitleEn = "This game's mistakes";
+inline constexpr const char* kNoneJa = "まちがいはありませんでした。";
+inline constexpr const char* kNoneEn = "No mistakes in this game.";
+inline constexpr const char* kAskedJa = "さがした顔";
+inline constexpr const char* kAskedEn = "Asked";
+inline constexpr const char* kTouchedJa = "タッチした顔";
+inline constexpr const char* kTouchedEn = "Touched";
+inline constexpr const char* kPractiseJa = "練習する";
+inline constexpr const char* kPractiseEn = "Practise";
+inline constexpr const char* kPractiseTheseJa = "この顔を練習";
+inline constexpr const char* kPractiseTheseEn = "Practise these";
+inline constexpr const char* kCloseJa = "閉じる";
+inline constexpr const char* kCloseEn = "Close";
+}  // namespace reviewtexts
+
 class ReviewPanel : public engine::Layer {
  public:
   static constexpr int kOrder = 100000;  // under the alert dialogs

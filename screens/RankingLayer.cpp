@@ -83,8 +83,8 @@ bool RankingLayer::initWithBoard(const ranking::Board& board) {
   MakeBackBTN();
   const float b = static_cast<float>(layout::buttonBase(width_));
   const float titleY = backButton_->getPosition().y;
-  addLabel(english_ ? "Ranking" : "ランキング", layout::fontSize(width_, kFontTitle), width_ / 2,
-           titleY, 0.5f, kWhite, kOrderText);
+  addLabel(english_ ? rankingtexts::kTitleEn : rankingtexts::kTitleJa,
+           layout::fontSize(width_, kFontTitle), width_ / 2, titleY, 0.5f, kWhite, kOrderText);
 
   // Everything below the title: two panels, the gap between them and the
   // completion line, in rows that fit both the width and the height.
@@ -161,8 +161,9 @@ void RankingLayer::MakePanel(int index, float top) {
   };
 
   // Header: the game type and its best time with its date.
-  std::string head = index == 0 ? (english_ ? "Normal" : "初級") : (english_ ? "Expert" : "上級");
-  head += english_ ? "   best " : "　ベスト ";
+  std::string head = index == 0 ? (english_ ? rankingtexts::kNormalEn : rankingtexts::kNormalJa)
+                                : (english_ ? rankingtexts::kExpertEn : rankingtexts::kExpertJa);
+  head += english_ ? rankingtexts::kBestEn : rankingtexts::kBestJa;
   if (times.empty()) {
     head += "—";
   } else {
@@ -174,7 +175,7 @@ void RankingLayer::MakePanel(int index, float top) {
   const float xTime = left + panelWidth * 0.47f;
   const float xDate = left + panelWidth * 0.53f;
   const float xMark = left + panelWidth * 0.94f;
-  const char* latestWord = english_ ? "latest" : "最新";
+  const char* latestWord = english_ ? rankingtexts::kLatestEn : rankingtexts::kLatestJa;
   bool latestShown = false;
   for (size_t i = 0; i < times.size(); ++i) {
     const ranking::Entry& e = times[i];
@@ -195,9 +196,8 @@ void RankingLayer::MakePanel(int index, float top) {
   }
   if (times.empty()) {
     Row row;
-    row.time = addLabel(english_ ? "No times yet: finish a game to see yours here."
-                                 : "まだ記録がありません。\nゲームを終えるとここに載ります。",
-                        text, width_ / 2, lineY(3), 0.5f, kWhite, kOrderText);
+    row.time = addLabel(english_ ? rankingtexts::kNoTimesEn : rankingtexts::kNoTimesJa, text,
+                        width_ / 2, lineY(3), 0.5f, kWhite, kOrderText);
     rows_[index].push_back(row);
   }
   // The latest time slower than the ten: shown under them, marked.

@@ -8,6 +8,23 @@
 #include "engine/engine.h"
 #include "progress/RankingBoard.h"
 
+// The board's words, shared with the tests.
+namespace rankingtexts {
+inline constexpr const char* kTitleJa = "ランキング";
+inline constexpr const char* kTitleEn = "Ranking";
+inline constexpr const char* kNormalJa = "初級";
+inline constexpr const char* kNormalEn = "Normal";
+inline constexpr const char* kExpertJa = "上級";
+inline constexpr const char* kExpertEn = "Expert";
+inline constexpr const char* kBestJa = "　ベスト ";  // between the type and its best time
+inline constexpr const char* kBestEn = "   best ";
+inline constexpr const char* kLatestJa = "最新";
+inline constexpr const char* kLatestEn = "latest";
+inline constexpr const char* kNoTimesJa =
+    "まだ記録がありません。\nゲームを終えるとここに載ります。";
+inline constexpr const char* kNoTimesEn = "No times yet: finish a game to see yours here.";
+}  // namespace rankingtexts
+
 class RankingLayer : public engine::Layer {
  public:
   static constexpr int kTag = 7300;  // the layer in its scene

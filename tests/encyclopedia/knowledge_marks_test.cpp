@@ -54,6 +54,10 @@ TEST(ZukanKnowledgeTest, RowsShowTheirBoxAndTheBarCountsTheKnown) {
     auto* known = dynamic_cast<engine::Label*>(v.z->getChildByTag(Zukan::kTagKnown));
     ASSERT_NE(known, nullptr);
     EXPECT_EQ(known->getString(), english ? "Faces known 2 / 111" : "覚えた顔 2 / 111人");
+    auto* practice = dynamic_cast<engine::ControlButton*>(v.z->getChildByTag(Zukan::kTagPractice));
+    ASSERT_NE(practice, nullptr);
+    EXPECT_EQ(practice->getTitleLabel()->getString(),
+              english ? zukantexts::kPracticeEn : zukantexts::kPracticeJa);
   }
 }
 

@@ -18,14 +18,10 @@ using zukantest::Row;
 using zukantest::Visit;
 using zukantest::windowRect;
 
-const char* const kHintJa = "\n人物の顔を\nタッチすると\n人物説明が\nご覧いただけます!　\n　\n　\n";
-const char* const kHintEn =
-    "\nIf you touch the face\n of a person,\nyou can see the\ndescription of the person.\n　\n　\n";
-const char* const kLockedJa =
-    "その人物はまだ\nご覧いただけません。\n\nゲームをクリア\nして人物図鑑を\n完成させよう！\n　\n";
-const char* const kLockedEn =
-    "You can not still see a\ndescription of this person.\n\nLet's collect by \nplaying the "
-    "game!\n　\n";
+using zukantexts::kHintEn;
+using zukantexts::kHintJa;
+using zukantexts::kLockedEn;
+using zukantexts::kLockedJa;
 
 bool isPlaceholder(engine::ControlButton* b) {
   if (buttonPicture(b) != "100_black.png") return false;
@@ -67,6 +63,33 @@ bool descendingBytes(const std::vector<std::string>& v) {
   return true;
 }
 
+// The tests above read the list's words from zukantexts; this one holds them
+// to the words the player reads, so a changed text still fails.
+TEST(ZukanTexts, TheListSaysThePlayersWords) {
+  const struct {
+    const char* shared;
+    const char* words;
+  } cases[] = {
+      {kHintJa, "\n人物の顔を\nタッチすると\n人物説明が\nご覧いただけます!　\n　\n　\n"},
+      {kHintEn,
+       "\nIf you touch the face\n of a person,\nyou can see the\ndescription of the "
+       "person.\n　\n　\n"},
+      {kLockedJa,
+       "その人物はまだ\nご覧いただけません。\n\nゲームをクリア\nして人物図鑑を\n完成させよう！\n　"
+       "\n"},
+      {kLockedEn,
+       "You can not still see a\ndescription of this person.\n\nLet's collect by \nplaying the "
+       "game!\n　\n"},
+      {zukantexts::kSortKanaJa, "五十音順"},
+      {zukantexts::kSortKanaEn, "Alphabet"},
+      {zukantexts::kSortEraJa, "時代順"},
+      {zukantexts::kSortEraEn, "Age"},
+      {zukantexts::kPracticeJa, "顔の練習"},
+      {zukantexts::kPracticeEn, "Practice"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(c.shared, c.words);
+}
+
 TEST(ZukanFreshStore, ShowsPlaceholdersTheHintAndTheLockedAlert) {
   Visit v;
   Zukan* z = v.open();
@@ -90,6 +113,12 @@ TEST(ZukanFreshStore, ShowsPlaceholdersTheHintAndTheLockedAlert) {
   EXPECT_EQ(dialogs[0]->getZOrder(), 100001);
   EXPECT_EQ(dialogText(dialogs[0])->getString(), kHintJa);
   EXPECT_FLOAT_EQ(dialogText(dialogs[0])->getFontSize(), 540.f * 50 / 768);
+  auto* kana = dynamic_cast<engine::ControlButton*>(z->getChildByTag(Zukan::kTagSortGoju));
+  auto* era = dynamic_cast<engine::ControlButton*>(z->getChildByTag(Zukan::kTagSortJidai));
+  ASSERT_NE(kana, nullptr);
+  ASSERT_NE(era, nullptr);
+  EXPECT_EQ(kana->getTitleLabel()->getString(), zukantexts::kSortKanaJa);
+  EXPECT_EQ(era->getTitleLabel()->getString(), zukantexts::kSortEraJa);
 
   // While it is up, a portrait does nothing.
   v.h.audio().clear();
@@ -128,8 +157,8 @@ TEST(ZukanFreshStore, EnglishTextsAndButtons) {
   auto* era = dynamic_cast<engine::ControlButton*>(z->getChildByTag(20002));
   ASSERT_NE(kana, nullptr);
   ASSERT_NE(era, nullptr);
-  EXPECT_EQ(kana->getTitleLabel()->getString(), "Alphabet");
-  EXPECT_EQ(era->getTitleLabel()->getString(), "Age");
+  EXPECT_EQ(kana->getTitleLabel()->getString(), zukantexts::kSortKanaEn);
+  EXPECT_EQ(era->getTitleLabel()->getString(), zukantexts::kSortEraEn);
   v.dismissDialogs();
   v.h.tapNode(v.visibleRows().front().portrait);
   v.h.step();

@@ -74,6 +74,40 @@ struct Practice {
   int leaves = 0;
 };
 
+// The screen's words in both languages: its title, and the end panel's line
+// and button.
+TEST(PracticeTest, TheTitleAndTheEndSpeakThePlayersLanguage) {
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "en" : "ja");
+    Practice t(english);
+    PracticeLayer* p = t.open();
+    EXPECT_EQ(t.labelText(PracticeLayer::kTagTitle),
+              english ? practicetexts::kTitleEn : practicetexts::kTitleJa);
+    for (int i = 0; i < 20 && !p->finished(); ++i) t.touchTarget();
+    ASSERT_TRUE(p->finished());
+    EXPECT_EQ(t.labelText(PracticeLayer::kTagEnd),
+              english ? practicetexts::kDoneEn : practicetexts::kDoneJa);
+    auto* again = dynamic_cast<engine::ControlButton*>(p->getChildByTag(PracticeLayer::kTagAgain));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getTitleLabel()->getString(),
+              english ? practicetexts::kAgainEn : practicetexts::kAgainJa);
+  }
+}
+
+// The tests read the screen's words from practicetexts; this one holds them
+// to the words the player reads, so a changed text still fails.
+TEST(PracticeTexts, TheScreenSaysThePlayersWords) {
+  const struct {
+    const char* shared;
+    const char* words;
+  } cases[] = {
+      {practicetexts::kTitleJa, "顔の練習"},  {practicetexts::kTitleEn, "Practice"},
+      {practicetexts::kDoneJa, "練習おわり"}, {practicetexts::kDoneEn, "Practice done"},
+      {practicetexts::kAgainJa, "もう一度"},  {practicetexts::kAgainEn, "Again"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(c.shared, c.words);
+}
+
 TEST(PracticeTest, AMissShowsBothNamesAndAsksTheFaceAgainLater) {
   for (bool english : {false, true}) {
     SCOPED_TRACE(english ? "en" : "ja");

@@ -123,7 +123,7 @@ TEST(GameReviewTest, ALostGameWithoutMistakesHasAReviewToo) {
   ReviewPanel* panel = openPanel(g);
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->pairs().empty());
-  EXPECT_EQ(labelsOf(panel).count("まちがいはありませんでした。"), 1u);
+  EXPECT_EQ(labelsOf(panel).count(reviewtexts::kNoneJa), 1u);
   g.h.tapNode(panel->getChildByTag(ReviewPanel::kTagClose));
   g.h.stepDt(kFrame);
   EXPECT_EQ(layer->getChildByTag(ReviewPanel::kOrder), nullptr);
@@ -153,6 +153,75 @@ TEST(GameReviewTest, ManyConfusionsShowTheFirstFiveAndCountTheRest) {
     EXPECT_EQ(labelsOf(panel).count(english ? "and 2 more" : "ほか 2 件"), 1u);
     EXPECT_EQ(panel->pairs().size(), 7u) << "practice takes them all";
   }
+}
+
+// The panel's words in both languages, with and without mistakes, and the
+// result screen's button that opens it.
+TEST(GameReviewTest, ThePanelAndItsButtonSpeakThePlayersLanguage) {
+  for (bool english : {false, true}) {
+    for (bool mistakes : {false, true}) {
+      SCOPED_TRACE(std::string(english ? "en" : "ja") + (mistakes ? ", mistakes" : ", none"));
+      harness::Harness h(gametest::options());
+      h.runScene(engine::Scene::create());
+      std::vector<progress::Confusion> list;
+      if (mistakes) list.push_back({10, 40, 1});
+      ReviewPanel* panel = ReviewPanel::create(
+          list, [](int) { return "name"; }, english ? 1 : 0, 0, nullptr, nullptr);
+      ASSERT_NE(panel, nullptr);
+      h.runningScene()->addChild(panel);
+      h.step();
+      const std::set<std::string> texts = labelsOf(panel);
+      auto shows = [&](const char* ja, const char* en) {
+        return texts.count(english ? en : ja) == 1;
+      };
+      EXPECT_TRUE(shows(reviewtexts::kTitleJa, reviewtexts::kTitleEn));
+      EXPECT_EQ(shows(reviewtexts::kNoneJa, reviewtexts::kNoneEn), !mistakes);
+      EXPECT_EQ(shows(reviewtexts::kAskedJa, reviewtexts::kAskedEn), mistakes);
+      EXPECT_EQ(shows(reviewtexts::kTouchedJa, reviewtexts::kTouchedEn), mistakes);
+      EXPECT_EQ(shows(reviewtexts::kPractiseJa, reviewtexts::kPractiseEn), !mistakes);
+      EXPECT_EQ(shows(reviewtexts::kPractiseTheseJa, reviewtexts::kPractiseTheseEn), mistakes);
+      EXPECT_TRUE(shows(reviewtexts::kCloseJa, reviewtexts::kCloseEn));
+    }
+  }
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "the result screen, en" : "the result screen, ja");
+    Play g;
+    if (english) g.setEnglish();
+    g.start(1);
+    g.findPersons(16, 2);
+    auto* button =
+        dynamic_cast<engine::ControlButton*>(g.layer->getChildByTag(PlayLayer::kTagReview));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getTitleLabel()->getString(),
+              english ? gametexts::kReviewEn : gametexts::kReviewJa);
+  }
+}
+
+// The tests read the panel's words from reviewtexts; this one holds them to
+// the words the player reads, so a changed text still fails.
+TEST(ReviewTexts, ThePanelSaysThePlayersWords) {
+  const struct {
+    const char* shared;
+    const char* words;
+  } cases[] = {
+      {reviewtexts::kTitleJa, "このゲームのまちがい"},
+      {reviewtexts::kTitleEn, "This game's mistakes"},
+      {reviewtexts::kNoneJa, "まちがいはありませんでした。"},
+      {reviewtexts::kNoneEn, "No mistakes in this game."},
+      {reviewtexts::kAskedJa, "さがした顔"},
+      {reviewtexts::kAskedEn, "Asked"},
+      {reviewtexts::kTouchedJa, "タッチした顔"},
+      {reviewtexts::kTouchedEn, "Touched"},
+      {reviewtexts::kPractiseJa, "練習する"},
+      {reviewtexts::kPractiseEn, "Practise"},
+      {reviewtexts::kPractiseTheseJa, "この顔を練習"},
+      {reviewtexts::kPractiseTheseEn, "Practise these"},
+      {reviewtexts::kCloseJa, "閉じる"},
+      {reviewtexts::kCloseEn, "Close"},
+      {gametexts::kReviewJa, "ふりかえり"},
+      {gametexts::kReviewEn, "Review"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(c.shared, c.words);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "progress/RankingBoard.h"
 #include "tests/progress/file_faults.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -27,20 +28,13 @@ std::vector<int> millisOf(const std::vector<ranking::Entry>& list) {
 class RankingFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/zd-ranking-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
-    path_ = dir_ + "/ranking.txt";
+    ASSERT_TRUE(folder_.made());
     engine::setLogQuiet(true);
     engine::setLogSink([this](const engine::LogLine& l) { logs_.push_back(l); });
   }
   void TearDown() override {
     engine::setLogSink({});
     engine::setLogQuiet(false);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   void write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
   std::string read(const std::string& path) {
@@ -50,7 +44,9 @@ class RankingFile : public ::testing::Test {
     return s.str();
   }
 
-  std::string dir_, path_;
+  testsupport::TempFolder folder_{"zd-ranking"};
+  const std::string dir_ = folder_.dir();
+  const std::string path_ = folder_.path("ranking.txt");
   std::vector<engine::LogLine> logs_;
 };
 

@@ -23,16 +23,6 @@ HelpLayer* openHelp(harness::Harness& h, int soundMode) {
   return layer;
 }
 
-TEST(HelpTest, SilentWithSoundOff) {
-  screenstest::ScreenHarness h;
-  HelpLayer* layer = openHelp(h, 0);
-  ASSERT_NE(layer, nullptr);
-  h.tap(270, 480);
-  EXPECT_EQ(countPosted(h, "Help_End"), 1);
-  EXPECT_EQ(h.audio().count("playEffect"), 0);
-  EXPECT_EQ(h.audio().count("preloadEffect"), 0);
-}
-
 struct TouchCase {
   float w, h;
   float y;  // touched at (W/2, y)

@@ -1,11 +1,13 @@
 // What the help and settings screens share when the player leaves them: a
-// double touch leaves once, the banner comes back after the notice, and the
-// device's back key is not theirs to take.
+// double touch leaves once, the banner comes back after the notice, the
+// device's back key is not theirs to take, and with the sound off every step
+// up to leaving happens without a sound.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "progress/Progress.h"
 #include "screens/HelpLayer.h"
 #include "screens/SettingLayer.h"
 #include "tests/screens/screens_fixture.h"
@@ -23,7 +25,19 @@ struct Screen {
       open;
   bool leavesOnTouchDown;  // the settings' back button; help leaves on touch-up
   bool (*showsIn)(engine::Scene*);
+  // Takes every step that makes a sound, up to leaving, and checks that each
+  // one happened.
+  void (*everyStep)(harness::Harness& h, engine::Scene* scene);
 };
+
+// OK of the one dialog over `layer`.
+void tapTheDialogsOK(harness::Harness& h, engine::Node* layer) {
+  auto dialogs = screenstest::dialogsOf(layer);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0]->getZOrder(), 100001);
+  h.tapNode(screenstest::dialogButton(dialogs[0], 102));
+  h.step();
+}
 
 const Screen kScreens[] = {
     {"help", "Help_End",
@@ -36,7 +50,8 @@ const Screen kScreens[] = {
        *button = nullptr;  // the whole page
        return scene;
      },
-     false, [](engine::Scene* s) { return screenstest::layerOf<HelpLayer>(s) != nullptr; }},
+     false, [](engine::Scene* s) { return screenstest::layerOf<HelpLayer>(s) != nullptr; },
+     [](harness::Harness& h, engine::Scene*) { h.tap(270, 480); }},
     {"settings", "Setting_End",
      [](int soundMode, std::function<int()>* leaving, engine::Node** button) {
        engine::Scene* scene = SettingLayer::scene();
@@ -47,7 +62,21 @@ const Screen kScreens[] = {
        *button = layer->backButton();
        return scene;
      },
-     true, [](engine::Scene* s) { return screenstest::layerOf<SettingLayer>(s) != nullptr; }},
+     true, [](engine::Scene* s) { return screenstest::layerOf<SettingLayer>(s) != nullptr; },
+     [](harness::Harness& h, engine::Scene* scene) {
+       auto* layer = screenstest::layerOf<SettingLayer>(scene);
+       ASSERT_EQ(progress::unlockedCount(h.store(), progress::kPersonCount),
+                 progress::kPersonCount);
+       h.tapNode(layer->resetButton());
+       tapTheDialogsOK(h, layer);  // reset
+       tapTheDialogsOK(h, layer);  // the notice
+       h.tapNode(layer->reviewButton());
+       tapTheDialogsOK(h, layer);
+       h.tapNode(layer->publisherButton(2));
+       h.tapNode(layer->backButton());
+       EXPECT_EQ(progress::unlockedCount(h.store(), progress::kPersonCount), 0);
+       EXPECT_EQ(h.countLogged("NetLauncher::launchUrl()"), 2);
+     }},
 };
 
 TEST(LeavingAScreen, ADoubleTouchLeavesOnceAndTheBannerComesBackAfter) {
@@ -108,6 +137,29 @@ TEST(LeavingAScreen, TheDeviceBackKeyIsNotTaken) {
     h.step();
     EXPECT_EQ(countPosted(h, s.endNotice), 0);
     EXPECT_EQ(h.director().getSceneCount(), 2u);
+  }
+}
+
+TEST(LeavingAScreen, WithTheSoundOffEveryStepIsSilent) {
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.name);
+    screenstest::ScreenHarness h;
+    // Everyone unlocked and the sound on in the store: the screen is told off.
+    for (int i = 0; i < progress::kPersonCount; ++i) {
+      h.store().setIntegerForKey(progress::unlockKey(i), 1);
+    }
+    h.store().setIntegerForKey(progress::kSoundKey, 1);
+    h.store().flush();
+    std::function<int()> leaving;
+    engine::Node* button = nullptr;
+    engine::Scene* scene = s.open(0, &leaving, &button);
+    screenstest::pushOverBase(h, scene);
+    h.audio().clear();
+    h.clearLogs();
+    s.everyStep(h, scene);
+    EXPECT_EQ(countPosted(h, s.endNotice), 1);
+    EXPECT_EQ(h.audio().count("playEffect"), 0);
+    EXPECT_EQ(h.audio().count("preloadEffect"), 0);
   }
 }
 

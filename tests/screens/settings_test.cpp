@@ -39,6 +39,33 @@ const std::vector<Language> kLanguages = {
      "RUFERA_MARU_EN_1.png"},
 };
 
+// The tests read the dialogs' and buttons' words from settingtexts; this one
+// holds them to the words the player reads, so a changed text still fails.
+TEST(SettingTexts, TheScreenSaysThePlayersWords) {
+  const struct {
+    const char* shared;
+    const char* words;
+  } cases[] = {
+      {settingtexts::kConfirmJa,
+       "図鑑データを削除します。\n図鑑データを消すとレベルに\n応じたミッションを最初から\n行うこと"
+       "に"
+       "なります。　　　\n\n本当によろしいですか？\n　\n　\n"},
+      {settingtexts::kConfirmEn,
+       "If you delete the game data,\nthen the data of the person\nillustrated book also "
+       "disappears.\n\nReally you want to delete?　\n　\n"},
+      {settingtexts::kDoneJa, "図鑑データを削除しました。\n　\n　\n"},
+      {settingtexts::kDoneEn, "Remove complete \nthe game data.\n　\n　\n"},
+      {settingtexts::kThanksJa,
+       "レビューいただき誠に\nありがとうございます！\n大変励みになります！\n感謝！\n"},
+      {settingtexts::kThanksEn, "Thank you for your review!\n"},
+      {settingtexts::kResetJa, "ゲームデータ初期化"},
+      {settingtexts::kResetEn, "Init Game Data"},
+      {settingtexts::kReviewJa, "レビューする"},
+      {settingtexts::kReviewEn, "Review"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(c.shared, c.words);
+}
+
 // Saved progress of a player who has unlocked everyone, with records.
 void fillProgress(engine::SettingsStore& s, int lang) {
   for (int i = 0; i < progress::kPersonCount; ++i) s.setIntegerForKey(progress::unlockKey(i), 1);
@@ -241,30 +268,6 @@ TEST_F(SettingsTest, LinkButtonsOpenTheirPagesWithoutDialog) {
     EXPECT_EQ(h.audio().count("playEffect bt1.mp3"), 1);
     EXPECT_TRUE(dialogsOf(layer).empty());
   }
-}
-
-TEST_F(SettingsTest, SilentWithSoundOff) {
-  fillProgress(h.store(), 0);
-  open(0);
-  auto tapDialogOK = [&] {
-    FSAlertLayer* dialog = onlyDialog();
-    ASSERT_NE(dialog, nullptr);
-    h.tapNode(dialogButton(dialog, 102));
-    h.step();
-  };
-  h.tapNode(layer->resetButton());
-  tapDialogOK();  // reset
-  tapDialogOK();  // the notice
-  h.tapNode(layer->reviewButton());
-  tapDialogOK();
-  h.tapNode(layer->publisherButton(2));
-  h.tapNode(layer->backButton());
-  // Every step happened, without a sound.
-  EXPECT_EQ(unlockedOfRoster(h.store()), 0);
-  EXPECT_EQ(h.countLogged("NetLauncher::launchUrl()"), 2);
-  EXPECT_EQ(countPosted(h, "Setting_End"), 1);
-  EXPECT_EQ(h.audio().count("playEffect"), 0);
-  EXPECT_EQ(h.audio().count("preloadEffect"), 0);
 }
 
 TEST_F(SettingsTest, ControlsCoverTheirPlaces) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/desktop/window_place.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -197,27 +198,10 @@ TEST(DesktopWindow, TheStartFitsTheUsableAreaAndKeepsWhatWasAskedAsItsLayout) {
 
 class WindowFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/zd-window-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string path(const std::string& name = "window.txt") const { return dir_ + "/" + name; }
-  std::vector<std::string> files() const {
-    std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
-      out.push_back(e.path().filename().string());
-    }
-    return out;
-  }
-  std::string dir_;
+  void SetUp() override { ASSERT_TRUE(folder_.made()); }
+  std::string path(const std::string& name = "window.txt") const { return folder_.path(name); }
+  std::vector<std::string> files() const { return folder_.names(); }
+  testsupport::TempFolder folder_{"zd-window"};
 };
 
 TEST_F(WindowFile, WhatIsWrittenIsReadBackAndNoTemporaryFileStays) {
@@ -269,11 +253,12 @@ TEST_F(WindowFile, AFolderThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
   ASSERT_TRUE(desktop::writeWindowPlace(path(), {600, 900, 1, 2, false}, &error)) << error;
   if (::geteuid() == 0) {
     // root writes anywhere: a folder that does not exist stands in.
-    EXPECT_FALSE(desktop::writeWindowPlace(dir_ + "/gone/window.txt", {1, 1, 0, 0, false}, &error));
+    EXPECT_FALSE(
+        desktop::writeWindowPlace(folder_.path("gone/window.txt"), {1, 1, 0, 0, false}, &error));
   } else {
-    ::chmod(dir_.c_str(), 0500);
+    ::chmod(folder_.dir().c_str(), 0500);
     EXPECT_FALSE(desktop::writeWindowPlace(path(), {700, 800, 0, 0, true}, &error));
-    ::chmod(dir_.c_str(), 0700);
+    ::chmod(folder_.dir().c_str(), 0700);
   }
   EXPECT_NE(error.find("cannot"), std::string::npos) << error;
   WindowPlace back;

@@ -15,6 +15,7 @@
 #include "engine/settings.h"
 #include "engine/texture.h"
 #include "platform/desktop/data_lock.h"
+#include "tests/support/temp_folder.h"
 
 #ifndef ZENDARA_PROGRAM
 #error "the build passes the path of the zendara program"
@@ -24,19 +25,9 @@ namespace {
 
 class DesktopProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/zd-program-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void SetUp() override { ASSERT_TRUE(folder_.made()); }
 
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string path(const std::string& name) const { return folder_.path(name); }
 
   void writeFile(const std::string& name, const std::string& text) const {
     std::ofstream(path(name)) << text;
@@ -62,7 +53,7 @@ class DesktopProgram : public ::testing::Test {
            " --script " + quoted(path(script));
   }
 
-  std::string dir_;
+  testsupport::TempFolder folder_{"zd-program"};
 };
 
 TEST_F(DesktopProgram, ScriptRunsHeadlessAndWritesItsShots) {
