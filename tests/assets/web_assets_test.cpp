@@ -45,6 +45,11 @@ bool isJpeg(const std::vector<unsigned char>& b) {
   return b.size() > 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff;
 }
 
+// A PNG whose pixels are indices into a palette (colour type 3 in IHDR).
+bool isPalettePng(const std::vector<unsigned char>& b) {
+  return b.size() > 25 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G' && b[25] == 3;
+}
+
 // Bitrate of the first audio frame after the info frame, in kbit/s, and
 // the channel mode (3: mono).
 void firstFrame(const std::vector<unsigned char>& d, int& kbps, int& mode) {
@@ -90,8 +95,9 @@ TEST(WebAssets, HoldExactlyWhatTheGameLoads) {
 }
 
 // A JPEG only for a picture that is opaque (no alpha to lose), at its size,
-// smaller than the PNG and close to it; every other picture shows the same
-// pixels as the game's own PNG.
+// smaller than the PNG and close to it; a palette PNG smaller than the
+// game's own, with every alpha value kept and its colours within a few
+// levels; every other picture shows the same pixels as the game's own PNG.
 TEST(WebAssets, PicturesLookLikeTheGamesOwn) {
   int jpegs = 0;
   for (const auto& pic : assets::allPictures()) {
@@ -105,24 +111,52 @@ TEST(WebAssets, PicturesLookLikeTheGamesOwn) {
     ASSERT_TRUE(decode(own, b));
     ASSERT_EQ(a.width, b.width);
     ASSERT_EQ(a.height, b.height);
-    if (!isJpeg(web)) {
+    if (!isJpeg(web) && !isPalettePng(web)) {
       EXPECT_TRUE(a.rgba == b.rgba) << "the web PNG shows other pixels";
       continue;
     }
-    ++jpegs;
     EXPECT_LT(web.size(), own.size());
     double sum = 0;
-    int worstAlpha = 255;
+    int worstAlpha = 255, worstColour = 0, alphaOff = 0, seen = 0;
     for (std::size_t i = 0; i < b.rgba.size(); i += 4) {
       worstAlpha = std::min<int>(worstAlpha, b.rgba[i + 3]);
-      for (int k = 0; k < 3; ++k) sum += std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k]));
+      alphaOff += a.rgba[i + 3] != b.rgba[i + 3];
+      // The colour of a pixel no one sees does not count.
+      if (b.rgba[i + 3] == 0) continue;
+      ++seen;
+      for (int k = 0; k < 3; ++k) {
+        const int d = std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k]));
+        sum += d;
+        worstColour = std::max(worstColour, d);
+      }
     }
-    EXPECT_EQ(worstAlpha, 255) << "a picture with transparency went to JPEG";
-    const double mean = sum / (3.0 * a.width * a.height);
-    EXPECT_LT(mean, 2.5) << "mean difference per channel";
+    const double mean = seen ? sum / (3.0 * seen) : 0;
+    if (isJpeg(web)) {
+      ++jpegs;
+      EXPECT_EQ(worstAlpha, 255) << "a picture with transparency went to JPEG";
+      EXPECT_LT(mean, 2.5) << "mean difference per channel";
+    } else {
+      EXPECT_EQ(alphaOff, 0) << "pixels whose transparency changed";
+      EXPECT_LE(worstColour, 12) << "worst difference of a colour channel";
+      EXPECT_LT(mean, 0.5) << "mean difference per channel";
+    }
   }
   // The backgrounds at least: they are what JPEG is for.
   EXPECT_GE(jpegs, 6);
+}
+
+// The lost game's captions (paper, ink and a seal over transparency, the
+// largest pictures with alpha) go as palettes.
+TEST(WebAssets, LoseCaptionsGoAsPalettes) {
+  for (bool english : {false, true}) {
+    for (int k = 1; k <= assets::kLoseCaptions; ++k) {
+      const std::string name = assets::loseCaptionName(english, k);
+      SCOPED_TRACE(name);
+      std::vector<unsigned char> web;
+      ASSERT_TRUE(assettest::readFile(webDir() + "/" + name, web));
+      EXPECT_TRUE(isPalettePng(web));
+    }
+  }
 }
 
 TEST(WebAssets, TunesAtThePhoneRateEffectsAsMade) {

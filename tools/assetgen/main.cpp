@@ -14,6 +14,7 @@
 
 #include "layout/asset_names.h"
 #include "tools/assetgen/canvas.h"
+#include "tools/assetgen/indexed_png.h"
 #include "tools/assetgen/pictures.h"
 #include "tools/assetgen/sounds.h"
 
@@ -29,25 +30,44 @@ constexpr int kLargePixels = 200000;
 constexpr int kJpegQualitySmall = 92;
 constexpr int kJpegQualityLarge = 85;
 
-// The page's copy of a picture: JPEG where it is opaque and JPEG is
-// smaller, else PNG at zlib's best (slower to make, a few percent smaller).
-bool writeWebPicture(cairo_surface_t* s, const std::string& to) {
-  if (!assetgen::writePng(s, to, 9)) return false;
-  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  if (w * h < kJpegMinPixels || !assetgen::isOpaque(s)) return true;
-  const std::string jpegPath = to + ".jpg";
-  const int quality = w * h >= kLargePixels ? kJpegQualityLarge : kJpegQualitySmall;
-  if (!assetgen::writeJpeg(s, jpegPath, quality)) return false;
+// A palette picture may differ from the game's own by this much in a colour
+// channel (the mean over all pixels and channels, and the worst): below what
+// the eye finds on paper and ink, far below what the page's scaling moves.
+constexpr double kPaletteMeanChannel = 0.5;
+constexpr int kPaletteWorstChannel = 12;
+
+// Replaces `to` by `other` when that is smaller, else drops `other`.
+bool keepSmaller(const std::string& other, const std::string& to, bool& kept) {
   std::error_code a, b;
-  const auto jpeg = std::filesystem::file_size(jpegPath, a),
-             png = std::filesystem::file_size(to, b);
-  if (!a && !b && jpeg < png) {
-    std::filesystem::rename(jpegPath, to, a);
+  const auto small = std::filesystem::file_size(other, a), big = std::filesystem::file_size(to, b);
+  kept = !a && !b && small < big;
+  if (kept) {
+    std::filesystem::rename(other, to, a);
   } else {
-    std::filesystem::remove(jpegPath, b);
+    std::filesystem::remove(other, b);
   }
   if (a) std::fprintf(stderr, "assetgen: cannot write %s: %s\n", to.c_str(), a.message().c_str());
   return !a;
+}
+
+// The page's copy of a picture: JPEG where it is opaque and JPEG is
+// smaller, else a palette PNG where that keeps the pixels (or nearly, see
+// above) and is smaller, else PNG at zlib's best.
+bool writeWebPicture(cairo_surface_t* s, const std::string& to) {
+  if (!assetgen::writePng(s, to, 9)) return false;
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  bool kept = false;
+  if (w * h >= kJpegMinPixels && assetgen::isOpaque(s)) {
+    const int quality = w * h >= kLargePixels ? kJpegQualityLarge : kJpegQualitySmall;
+    if (!assetgen::writeJpeg(s, to + ".jpg", quality)) return false;
+    if (!keepSmaller(to + ".jpg", to, kept)) return false;
+    if (kept) return true;
+  }
+  assetgen::Indexed pic;
+  if (!assetgen::quantise(assetgen::straightPixels(s), pic)) return true;
+  if (pic.worstChannel > kPaletteWorstChannel || pic.meanChannel > kPaletteMeanChannel) return true;
+  if (!assetgen::writeIndexedPng(pic, w, h, to + ".pal")) return false;
+  return keepSmaller(to + ".pal", to, kept);
 }
 
 // The page's icons for the home screen and the tab, from the app icon; in a
