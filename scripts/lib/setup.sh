@@ -133,11 +133,11 @@ zendara_web_driver() {
 }
 
 # zendara_web_test: the page in headless Chromium, against the Release
-# desktop program. Pictures of both runs land in build/web-test/.
+# desktop program: the ctest test of label web in build/release, which must
+# run here (a missing browser or build fails rather than skips). Pictures of
+# both runs land in build/release/web-test/.
 zendara_web_test() {
   zendara_web_driver
-  rm -rf build/web-test
-  NODE_PATH="$PWD/build/web-driver/node_modules" timeout 480 node tests/web/page_test.js \
-    --site build/web --desktop build/release/platform/desktop/zendara \
-    --assets build/release/assets --out build/web-test
+  (cd build/release && ZENDARA_WEB_REQUIRED=1 ctest -L web -R '^web_page_in_chromium$' \
+    --output-on-failure --timeout 600)
 }
