@@ -2,10 +2,13 @@
 // and gzip; what comes before the first title frame and the whole game), the
 // time to the first title frame on 127.0.0.1 and over a throttled link
 // (Chromium's network emulation: 10 Mbit/s, 150 ms), a second start from the
-// offline copy and one with no network at all, the share of full-redraw
-// pixels the idle title draws at a phone's 3x, the page's install check
-// list, the CPU time of a board frame with bursts, and memory. The server
-// compresses with gzip, as a host with compression on does.
+// offline copy and one with no network at all, the first title frame at
+// 1.6 Mbit/s, the share of full-redraw pixels the idle title draws at a
+// phone's 3x, the page's install check list, memory, and for the title, a
+// game and the lose screen at 1x and 3x the work of each frame as the
+// native renderer counts it (draw calls, pixels drawn and blended, uploads)
+// beside its CPU time and the interval between the browser's frames. The
+// server compresses with gzip, as a host with compression on does.
 //
 // node measure.js [--size WxH] --site build/web --desktop build/release/platform/desktop/zendara --assets DIR
 'use strict';
@@ -119,6 +122,150 @@ async function throttle(page, conditions) {
 // The whole game is in (older builds: at the first frame).
 const ALL = 'window.zdAllLoaded || (window.zdReady && !window.zdSite)';
 const LINK = {offline: false, latency: 150, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8};
+// A slow phone link: 1.6 Mbit/s down, 750 kbit/s up, 150 ms.
+const SLOW = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8};
+
+async function phonePage(browser, dpr) {
+  const ctx = await browser.createBrowserContext();
+  const p = await ctx.newPage();
+  await p.setViewport({width: 390, height: 844, deviceScaleFactor: dpr, hasTouch: true, isMobile: true});
+  return {ctx, p};
+}
+
+// A first visit over a link: the first title frame, what it took, and the
+// whole game.
+async function firstVisit(p, url, link) {
+  const cdp = await throttle(p, link);
+  await p.goto(`${url}?lang=ja`, {waitUntil: 'load', timeout: 180000});
+  await p.waitForFunction('window.zdReady', {timeout: 180000, polling: 50});
+  const cold = await p.evaluate(() => window.zdReady);
+  const got = await firstBytes(p);
+  await p.waitForFunction(ALL, {timeout: 180000, polling: 100});
+  const all = await p.evaluate(() => window.zdAllLoaded || window.zdReady);
+  return {cdp, cold, got, all};
+}
+
+const pct = (v, q) => {
+  const s = [...v].sort((x, y) => x - y);
+  return s.length ? s[Math.min(s.length - 1, Math.floor(q * s.length))] : NaN;
+};
+
+// The frames of one screen: the page's own rAF times and the game's work
+// rows since the clear (see zd_frame_work in platform/web/test_hooks.cpp).
+async function clearFrames(p) {
+  await p.evaluate(() => {
+    Module._zd_frame_times_clear();
+    window.zdRaf = [];
+  });
+}
+async function screenFigures(p) {
+  const {raf, rows} = await p.evaluate(() => ({
+    raf: window.zdRaf.slice(),
+    rows: Module._zd_frame_work ? JSON.parse(UTF8ToString(Module._zd_frame_work())) : null,
+  }));
+  const gaps = raf.slice(1).map((t, i) => t - raf[i]);
+  if (!rows) return {gaps, rows: null};
+  const drew = rows.filter((r) => r[1] > 0);
+  const col = (k, from = drew) => from.map((r) => r[k]);
+  const screens = (k) => drew.map((r) => r[k] / r[10]);
+  return {
+    gaps, frames: rows.length, drew: drew.length,
+    cpu: col(0, rows), calls: col(1), switches: drew.map((r) => r[2] + r[3]),
+    drawn: screens(5), blended: screens(6),
+    uploads: rows.reduce((n, r) => n + r[8], 0), uploadBytes: rows.reduce((n, r) => n + r[9], 0),
+  };
+}
+function printScreen(what, f) {
+  const mw = (v, d = 2) => v.length ? `${median(v).toFixed(d)}/${Math.max(...v).toFixed(d)}` : '-';
+  let line = `  ${what.padEnd(22)} frame interval median ${median(f.gaps).toFixed(1)} ms, p95 ${pct(f.gaps, 0.95).toFixed(1)} ms`;
+  if (f.rows === null) {
+    console.log(line + '; this build counts no work');
+    return;
+  }
+  line += `; ${f.drew} of ${f.frames} frames drew; CPU ${mw(f.cpu)} ms; draw calls ${mw(f.calls, 0)}; ` +
+          `switches ${mw(f.switches, 0)}; pixels drawn ${mw(f.drawn)} screens, blended ${mw(f.blended)} screens; ` +
+          `uploads ${f.uploads} (${mb(f.uploadBytes)} MB)`;
+  console.log(line);
+}
+
+// The title after its intro, a Normal game (eight faces found, each with its
+// burst), then the same game lost (wrong faces cost time) and its lose
+// screen with the rain, on a 390x844 phone at pixel ratio `dpr`.
+async function screens(browser, url, dpr) {
+  const {ctx, p} = await phonePage(browser, dpr);
+  await p.evaluateOnNewDocument(() => {
+    window.zdRaf = [];
+    const f = (t) => {
+      window.zdRaf.push(t);
+      requestAnimationFrame(f);
+    };
+    requestAnimationFrame(f);
+  });
+  await p.goto(`${url}?lang=ja&sw=0&seed=20261223&count=1`, {waitUntil: 'load', timeout: 60000});
+  await p.waitForFunction(ALL, {timeout: 60000});
+  const out = {};
+  await sleep(6000);
+  await clearFrames(p);
+  await sleep(3000);
+  out.title = await screenFigures(p);
+
+  const scene = () => p.evaluate(() => JSON.parse(UTF8ToString(Module._zd_scene())));
+  const asked = new Set();
+  // The face the plate asks for (right), or one not asked yet (wrong).
+  const faces = async (right) => {
+    const nodes = await scene();
+    const plate = nodes.find((n) => n.tag === 40004 && n.kind === 'label' && n.visible);
+    if (!plate) return null;
+    const shown = nodes.filter((n) => n.kind === 'sprite' && n.visible && n.tag >= 1 && n.tag <= 111);
+    for (const n of shown) {
+      if ((await p.evaluate((t) => UTF8ToString(Module._zd_person_name(t)), n.tag)) === plate.text) asked.add(n.tag);
+    }
+    for (const n of shown) {
+      const name = await p.evaluate((t) => UTF8ToString(Module._zd_person_name(t)), n.tag);
+      if (right ? name === plate.text : !asked.has(n.tag)) return n;
+    }
+    return null;
+  };
+  // 106 faces unlocked: the first level, whose 35 s nine wrong faces pass.
+  await p.evaluate(() => {
+    for (let n = 1; n <= 106; ++n) Module._zd_test_unlock(n);
+  });
+  const normal = (await scene()).find((n) => n.tag === 30207 && n.visible);
+  if (!normal) return out;
+  await p.touchscreen.tap(normal.x, normal.y);
+  await sleep(4500);
+  await clearFrames(p);
+  let found = 0;
+  for (let turn = 0; turn < 8; ++turn) {
+    const face = await faces(true);
+    if (!face) break;
+    await p.touchscreen.tap(face.x, face.y);
+    ++found;
+    await sleep(400);
+  }
+  out.board = await screenFigures(p);
+  out.board.touches = found;
+  // A wrong face before each of the next right ones: 5 s each.
+  for (let turn = 0; turn < 8; ++turn) {
+    const wrong = await faces(false);
+    if (wrong) {
+      await p.touchscreen.tap(wrong.x, wrong.y);
+      await sleep(400);
+    }
+    const face = await faces(true);
+    if (!face) break;
+    await p.touchscreen.tap(face.x, face.y);
+    await sleep(400);
+  }
+  await sleep(8000);  // the scroll is up and the rain fills the sky
+  const lost = (await scene()).some((n) => n.visible && n.file && /lose_caption/.test(n.file));
+  await clearFrames(p);
+  await sleep(3000);
+  out.lose = await screenFigures(p);
+  out.lose.shown = lost;
+  await ctx.close();
+  return out;
+}
 
 async function main() {
   console.log('download size');
@@ -129,23 +276,23 @@ async function main() {
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--enable-precise-memory-info'],
   });
 
+  // A first visit over a slow phone link.
+  {
+    const {ctx, p} = await phonePage(browser, 3);
+    const v = await firstVisit(p, url, SLOW);
+    console.log(`1.6 Mbit/s, 150 ms: first title frame ${(v.cold / 1000).toFixed(2)} s after ` +
+                `${mb(v.got.bytes)} MB in ${v.got.count} responses; the whole game in ${(v.all / 1000).toFixed(2)} s`);
+    await ctx.close();
+  }
+
   // A first visit over the throttled link, then a second one (from the
   // offline copy), then one with no network at all.
   {
-    const ctx = await browser.createBrowserContext();
-    const p = await ctx.newPage();
+    const {ctx, p} = await phonePage(browser, 3);
     const errors = [];
     p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
     p.on('pageerror', (e) => errors.push(e.message));
-    await p.setViewport({width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true});
-    const cdp = await throttle(p, LINK);
-    const t0 = Date.now();
-    await p.goto(`${url}?lang=ja`, {waitUntil: 'load', timeout: 120000});
-    await p.waitForFunction('window.zdReady', {timeout: 120000, polling: 50});
-    const cold = await p.evaluate(() => window.zdReady);
-    const got = await firstBytes(p);
-    await p.waitForFunction(ALL, {timeout: 120000, polling: 100});
-    const all = await p.evaluate(() => window.zdAllLoaded || window.zdReady);
+    const {cdp, cold, got, all} = await firstVisit(p, url, LINK);
     console.log(`10 Mbit/s, 150 ms: first title frame ${(cold / 1000).toFixed(2)} s (aim: 3 s) after ` +
                 `${mb(got.bytes)} MB in ${got.count} responses; the whole game in ${(all / 1000).toFixed(2)} s`);
     const worker = await p.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null,
@@ -230,49 +377,26 @@ async function main() {
   }
   console.log(`127.0.0.1: first title frame: median ${median(firsts).toFixed(0)} ms of ${firsts.map((t) => t.toFixed(0)).join(', ')} (from navigation start)`);
 
-  // The title after its intro, then a board with a burst at every touch.
-  await sleep(6000);
-  await page.evaluate(() => Module._zd_frame_times_clear());
-  await sleep(2000);
-  const title = await page.evaluate(() => Module._zd_frame_ms_median());
-  const scene = () => page.evaluate(() => JSON.parse(UTF8ToString(Module._zd_scene())));
-  const normal = (await scene()).find((n) => n.tag === 30207 && n.visible);
-  await page.touchscreen.tap(normal.x, normal.y);
-  await sleep(4500);
-  await page.evaluate(() => Module._zd_frame_times_clear());
-  const intervals = [];
-  let touches = 0;
-  for (let turn = 0; turn < 15; ++turn) {
-    const nodes = await scene();
-    const plate = nodes.find((n) => n.tag === 40004 && n.kind === 'label' && n.visible);
-    if (!plate) break;
-    let face = null;
-    for (const n of nodes) {
-      if (n.kind === 'sprite' && n.visible && n.tag >= 1 && n.tag <= 111 &&
-          (await page.evaluate((t) => UTF8ToString(Module._zd_person_name(t)), n.tag)) === plate.text) face = n;
-    }
-    if (!face) break;
-    await page.touchscreen.tap(face.x, face.y);
-    ++touches;
-    intervals.push(await page.evaluate(() => new Promise((resolve) => {
-      const t = [];
-      const f = (now) => {
-        t.push(now);
-        if (t.length < 20) requestAnimationFrame(f);
-        else resolve((t[t.length - 1] - t[0]) / (t.length - 1));
-      };
-      requestAnimationFrame(f);
-    })));
-  }
-  const board = await page.evaluate(() => Module._zd_frame_ms_median());
+  await sleep(3000);
   const memory = await page.evaluate(() => ({
     wasm: Module.HEAP8.length,
     js: performance.memory ? performance.memory.usedJSHeapSize : 0,
   }));
   const metrics = await page.metrics();
-  console.log(`frame CPU time (median): title ${title.toFixed(2)} ms, board with bursts ${board.toFixed(2)} ms over ${touches} touches`);
-  console.log(`frame interval on the board (rAF, median): ${median(intervals).toFixed(1)} ms`);
-  console.log(`memory: wasm heap ${(memory.wasm / 1048576).toFixed(1)} MiB, JS heap ${(metrics.JSHeapUsedSize / 1048576).toFixed(1)} MiB`);
+  console.log(`memory (${W}x${H}, the title): wasm heap ${(memory.wasm / 1048576).toFixed(1)} MiB, JS heap ${(metrics.JSHeapUsedSize / 1048576).toFixed(1)} MiB`);
+
+  // Each screen's frames at 1x and 3x: medians/worsts over the frames that
+  // drew (CPU over every frame); pixels in screens of the frame.
+  for (const dpr of [1, 3]) {
+    console.log(`frames on a 390x844 phone at ${dpr}x (${390 * dpr}x${844 * dpr} pixels), median/worst:`);
+    const f = await screens(browser, url, dpr);
+    if (f.title) printScreen('title after its intro', f.title);
+    if (f.board) printScreen(`board, ${f.board.touches} touches`, f.board);
+    if (f.lose) printScreen(f.lose.shown ? 'lose screen with rain' : 'lose screen NOT SHOWN', f.lose);
+    if (dpr === 3 && f.board) {
+      console.log(`  board at 3x: median frame interval ${median(f.board.gaps).toFixed(1)} ms (aim: 33 ms)`);
+    }
+  }
   await browser.close();
   server.close();
 

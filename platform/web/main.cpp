@@ -277,7 +277,9 @@ void tick() {
   } else {
     const double start = emscripten_get_now();
     frame(static_cast<float>(dt));
-    web::recordFrameTime(emscripten_get_now() - start);
+    const double ms = emscripten_get_now() - start;
+    web::recordFrameTime(ms);
+    web::recordFrameWork(ms, p.recorder->lastFrameWork());
   }
   if (!p.contextLost) countPixels();
   if (!p.started) {
@@ -392,6 +394,8 @@ int main() {
   }
   engine::GLRendererOptions ro;
   ro.keptScreen = true;
+  // The benchmark's counts of pixels drawn (a pass over every quad).
+  ro.pixelCounting = zd_js_config("countPixels", 0) != 0;
   p.renderer = std::make_unique<engine::GLRenderer>(ro);
   if (!p.renderer->init()) {
     EM_ASM({

@@ -38,6 +38,17 @@ FramePixels& framePixels() {
   return counts;
 }
 
+struct WorkRow {
+  double ms = 0;
+  engine::FrameWork work;
+};
+
+// Since the last clear; the oldest go once a long run fills it.
+std::deque<WorkRow>& workRows() {
+  static std::deque<WorkRow>* rows = new std::deque<WorkRow>();
+  return *rows;
+}
+
 }  // namespace
 
 void recordFramePixels(double pixels, double full) {
@@ -48,6 +59,12 @@ void recordFramePixels(double pixels, double full) {
     c.drawn += 1;
     c.pixels += pixels;
   }
+}
+
+void recordFrameWork(double ms, const engine::FrameWork& work) {
+  auto& rows = workRows();
+  rows.push_back({ms, work});
+  if (rows.size() > 4000) rows.pop_front();
 }
 
 void recordFrameTime(double ms) {
@@ -118,6 +135,26 @@ EMSCRIPTEN_KEEPALIVE double zd_frame_ms_median() {
 EMSCRIPTEN_KEEPALIVE void zd_frame_times_clear() {
   web::frameTimes().clear();
   web::framePixels() = web::FramePixels();
+  web::workRows().clear();
+}
+
+// Every real frame since the last clear, as the native renderer counts it:
+// [CPU ms, draw calls, program switches, texture switches, vertices, pixels
+// drawn, pixels blended, pixels cleared, uploads, upload bytes, frame pixels].
+EMSCRIPTEN_KEEPALIVE const char* zd_frame_work() {
+  static std::string out;
+  out = "[";
+  char row[320];
+  for (const web::WorkRow& r : web::workRows()) {
+    const engine::FrameWork& w = r.work;
+    std::snprintf(row, sizeof row, "%s[%.3f,%d,%d,%d,%lld,%.0f,%.0f,%.0f,%d,%lld,%.0f]",
+                  out.size() > 1 ? "," : "", r.ms, w.drawCalls, w.programSwitches,
+                  w.textureSwitches, w.vertices, w.pixelsDrawn, w.pixelsBlended, w.pixelsCleared,
+                  w.uploads, w.uploadBytes, w.framePixels);
+    out += row;
+  }
+  out += "]";
+  return out.c_str();
 }
 
 // Since the last clear: 0 frames, 1 frames that drew, 2 pixels redrawn,

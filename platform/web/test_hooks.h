@@ -3,6 +3,7 @@
 // with them.
 #pragma once
 
+#include "engine/render.h"
 #include "engine/types.h"
 
 namespace web {
@@ -12,6 +13,9 @@ void stepFixed(double seconds);
 engine::Size gameSize();
 // CPU milliseconds of one real frame (input, timers, actions, drawing).
 void recordFrameTime(double ms);
+// The work of one real frame, beside its CPU milliseconds (nothing drawn
+// when the frame changed nothing).
+void recordFrameWork(double ms, const engine::FrameWork& work);
 // One frame went by; it redrew `pixels` of the frame's `full` pixels (0
 // when it showed nothing new).
 void recordFramePixels(double pixels, double full);

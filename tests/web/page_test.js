@@ -612,6 +612,116 @@ async function main() {
     await p.close();
   }
 
+  section('a lost game\'s review, practice and the encyclopedia\'s marks');
+  {
+    // A context of its own, so the record of faces starts empty; its touches
+    // stay out of the desktop's script.
+    const ctx = await browser.createBrowserContext();
+    const p = await ctx.newPage();
+    await p.setViewport({width: W, height: H, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
+    await p.goto(url, {waitUntil: 'load', timeout: 60000});
+    const e = new Driver(p, o.out);
+    await e.ready();
+    const step = (seconds) => p.evaluate((x) => Module._zd_step(x), seconds);
+    const touch = async (n) => {
+      await p.touchscreen.tap(n.x, n.y);
+      await step(2 / 60);
+    };
+    const labels = async () => visible(await e.scene(), (n) => n.kind === 'label').map((n) => n.text || '');
+    // The board's faces by name, and the one the plate asks for.
+    const board = async () => {
+      const nodes = await e.scene();
+      const plate = visible(nodes, (n) => n.tag === 40004 && n.kind === 'label');
+      const faces = [];
+      for (const n of visible(nodes, (m) => m.kind === 'sprite' && m.tag >= 1 && m.tag <= 111)) {
+        faces.push({...n, name: await e.name(n.tag)});
+      }
+      const asked = plate.length ? faces.find((f) => f.name === plate[0].text) : undefined;
+      return {faces, asked};
+    };
+    await step(3);
+    const mistakes = [];  // [asked, touched] person numbers
+    const asked = new Set();
+    if (await findTag(e, 30207)) {
+      await touch(await findTag(e, 30207));
+      await step(4.5);
+      // A wrong face before each of the first ten right ones, then the
+      // clock runs past a new player's limit (250 s).
+      for (let turn = 0; turn < 16; ++turn) {
+        if (turn === 10) await step(250);
+        let b = await board();
+        if (!b.asked) break;
+        asked.add(b.asked.tag);
+        if (turn < 10) {
+          const wrong = b.faces.find((f) => !asked.has(f.tag));
+          mistakes.push([b.asked.tag, wrong.tag]);
+          await touch(wrong);
+          b = await board();
+        }
+        await touch(b.asked);
+      }
+      await step(10);
+    }
+    const lost = visible(await e.scene(), (n) => n.file && n.file.includes('lose_caption_en_'));
+    check(asked.size === 16 && lost.length > 0,
+          `a Normal game over its time ends on the lose screen (${asked.size} faces asked, ${lost.map((n) => n.file).join(' ')})`);
+    await p.screenshot({path: path.join(o.out, 'web_lose.png')});
+    const review = await findTag(e, 20012);
+    if (check(review !== null, 'the lose screen has its review button')) {
+      await touch(review);
+      await step(1);
+      const texts = await labels();
+      const names = async (pair) => [await e.name(pair[0]), await e.name(pair[1])];
+      const first = await names(mistakes[0]);
+      check(texts.includes(first[0]) && texts.includes(first[1]),
+            `the review lists the first mistake, ${first[0]} asked and ${first[1]} touched`);
+      check(texts.some((t) => t === `and ${mistakes.length - 5} more`),
+            `and counts the mistakes past its five rows ("and ${mistakes.length - 5} more")`);
+      await p.screenshot({path: path.join(o.out, 'web_review.png')});
+    }
+    const practise = await findTag(e, 101);
+    if (check(practise !== null, 'the review offers practice of these faces')) {
+      await touch(practise);
+      await step(2);
+      const b = await board();
+      const on = new Set(b.faces.map((f) => f.tag));
+      const missed = mistakes.map((m) => m[0]).filter((t) => !on.has(t));
+      check((await findTag(e, 20011)) !== null && b.asked !== undefined,
+            'practice opens with its title and a face to find');
+      check(missed.length === 0, `its board holds every face the game missed (${missed.join(', ') || 'none left out'})`);
+      if (b.asked) {
+        await touch(b.faces.find((f) => f.tag !== b.asked.tag));
+        const strips = visible(await e.scene(), (n) => n.tag >= 45000 && n.tag < 45016);
+        check(strips.length >= 2, `a wrong touch in practice names both faces (${strips.length} name strips)`);
+        await p.screenshot({path: path.join(o.out, 'web_practice_miss.png')});
+        await step(3);
+      }
+      // Back to the result screen it came from, then to the title.
+      const back = await findTag(e, 20000);
+      if (back) await touch(back);
+      await step(2);
+      check((await findTag(e, 20012)) !== null, 'practice goes back to the lose screen');
+      const title = await findTag(e, 20000);
+      if (title) await touch(title);
+      await step(2);
+    }
+    const zukan = await findTag(e, 30210);
+    if (check(zukan !== null, 'back on the title')) {
+      await touch(zukan);
+      await step(1);
+      const ok = await findTag(e, 102);
+      if (ok) await touch(ok);
+      await step(1);
+      // Marks are on the rows, scrolled away or not.
+      const marks = new Set((await e.scene()).filter((n) => n.tag > 30000 && n.tag <= 30111).map((n) => n.tag - 30000));
+      const unmarked = [...asked].filter((t) => !marks.has(t));
+      check(unmarked.length === 0, `the encyclopedia marks every face the game asked (${unmarked.join(', ') || 'all marked'})`);
+      check(marks.size < 111, `and not the faces never asked (${marks.size} marked)`);
+      await p.screenshot({path: path.join(o.out, 'web_encyclopedia_marks.png')});
+    }
+    await ctx.close();
+  }
+
   section('the title holds still without freezing the page');
   {
     const p = await browser.newPage();

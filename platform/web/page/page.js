@@ -217,7 +217,8 @@
       lang: lang,
       seed: parseInt(params.get('seed') || '0', 10) || 0,
       fixedClock: params.get('clock') === 'fixed' ? 1 : 0,
-      verbose: params.get('verbose') === '1' ? 1 : 0
+      verbose: params.get('verbose') === '1' ? 1 : 0,
+      countPixels: params.get('count') === '1' ? 1 : 0
     },
     locateFile: function(path) {
       return versioned(path);
