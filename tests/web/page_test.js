@@ -64,7 +64,9 @@ function check(ok, message) {
 // While `down` is set the server is gone: every request is cut and counted.
 // While `spoilt` is set the rest of the game's package comes with a byte
 // changed, as from a host still being copied to.
-const held = {on: false, waiting: [], down: false, cut: 0, spoilt: false};
+// While `site` is set the server serves that folder: the next version of
+// the page, copied over the old one as a host would (queries ignored).
+const held = {on: false, waiting: [], down: false, cut: 0, spoilt: false, site: null};
 function release() {
   held.on = false;
   for (const go of held.waiting.splice(0)) go();
@@ -92,7 +94,7 @@ function serve(dir) {
         held.waiting.push(() => server.emit('request', req, res));
         return;
       }
-      const root = path.resolve(dir);
+      const root = path.resolve(held.site || dir);
       const file = path.join(root, name === '/' ? 'index.html' : name);
       if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
         res.writeHead(404);
@@ -278,6 +280,38 @@ async function musicPlaying(page, what) {
   }
   await new Promise((r) => setTimeout(r, 300));  // the analyser fills in real time
   return sound(page);
+}
+
+const sha256 = (bytes) => require('crypto').createHash('sha256').update(bytes).digest('hex');
+
+// The next version of the site in a folder of its own: page.js changed, and
+// the page's and the worker's lists of files, hashes and version made again
+// as the packer makes them.
+function nextVersion(site) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zendara-next-'));
+  fs.cpSync(site, dir, {recursive: true});
+  const read = (f) => fs.readFileSync(path.join(dir, f), 'utf8');
+  const write = (f, text) => fs.writeFileSync(path.join(dir, f), text);
+  const before = {page: sha256(fs.readFileSync(path.join(site, 'page.js')))};
+  write('page.js', read('page.js') + '\n// the next version\n');
+  const pageHash = sha256(fs.readFileSync(path.join(dir, 'page.js')));
+  let html = read('index.html');
+  const siteJson = /window\.zdSite = (.*?);<\/script>/.exec(html);
+  const info = JSON.parse(siteJson[1]);
+  before.version = info.version;
+  info.files['page.js'] = pageHash.slice(0, 16);
+  info.version = sha256(JSON.stringify(info.files)).slice(0, 16);
+  html = html.replace(siteJson[0], `window.zdSite = ${JSON.stringify(info)};</script>`)
+             .replace(`page.js?v=${before.page.slice(0, 16)}`, `page.js?v=${pageHash.slice(0, 16)}`);
+  write('index.html', html);
+  let sw = read('sw.js');
+  const files = JSON.parse(/const FILES = (.*);/.exec(sw)[1]);
+  files['page.js'] = pageHash;
+  sw = sw.replace(/const VERSION = '[^']*';/, `const VERSION = '${info.version}';`)
+         .replace(/const FILES = .*;/, `const FILES = ${JSON.stringify(files)};`)
+         .replace(/const INDEX = '[^']*';/, `const INDEX = '${sha256(fs.readFileSync(path.join(dir, 'index.html')))}';`);
+  write('sw.js', sw);
+  return {dir, version: info.version, files: info.files, pageHash, before};
 }
 
 async function compare(page, a, b) {
@@ -534,6 +568,70 @@ async function main() {
     check(['redundant', 'none'].includes(state.worker) && state.caches.length === 0,
           `a file that is not the version's keeps the worker out (${state.worker}, caches: ${state.caches.join(', ') || 'none'})`);
     await ctx.close();
+  }
+
+  section('a new version of the offline copy');
+  {
+    const next = nextVersion(o.site);
+    const ctx = await browser.createBrowserContext();
+    const open = async () => {
+      const p = await ctx.newPage();
+      await p.setViewport({width: W, height: H, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
+      await p.goto(url, {waitUntil: 'load', timeout: 60000});
+      await p.waitForFunction('window.zdAllLoaded', {timeout: 60000});
+      return p;
+    };
+    // What a page runs on: its version, the worker that answers it, the
+    // caches, and the version of every file it asked for by hash.
+    const state = (p) => p.evaluate(async () => {
+      const asked = performance.getEntriesByType('resource').map((e) => new URL(e.name))
+                               .filter((u) => u.searchParams.get('v') && !u.pathname.endsWith('sw.js'))
+                               .map((u) => [u.pathname.slice(1), u.searchParams.get('v')]);
+      return {version: window.zdSite.version, files: window.zdSite.files, asked,
+              controlled: !!navigator.serviceWorker.controller,
+              caches: (await caches.keys()).filter((k) => k.startsWith('zendara-'))};
+    });
+    const own = (st) => st.asked.every(([f, v]) => st.files[f] === v);
+    // page.js of the given version, as the page's worker answers for it.
+    const pageJsHash = (p, short) => p.evaluate(async (v) => {
+      const bytes = await (await fetch('page.js?v=' + v)).arrayBuffer();
+      return Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)),
+                        (b) => b.toString(16).padStart(2, '0')).join('');
+    }, short);
+    const a = await open();
+    const controlled = await a.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 30000})
+        .then(() => true, () => false);
+    check(controlled, 'the old version\'s worker answers the page');
+    held.site = next.dir;
+    const waiting = await a.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      await r.update().catch(() => {});
+      for (let i = 0; i < 300 && r.installing; ++i) await new Promise((ok) => setTimeout(ok, 100));
+      return {waiting: !!r.waiting, caches: (await caches.keys()).filter((k) => k.startsWith('zendara-')).length};
+    });
+    check(waiting.waiting && waiting.caches === 2,
+          `the new version installs beside the old one and waits while a page of it is open (${JSON.stringify(waiting)})`);
+    check((await pageJsHash(a, next.before.page.slice(0, 16))) === next.before.page,
+          'the open page still gets its own version\'s files');
+    await a.reload({waitUntil: 'load', timeout: 60000});
+    await a.waitForFunction('window.zdAllLoaded', {timeout: 60000});
+    const reloaded = await state(a);
+    check(reloaded.version === next.before.version && own(reloaded),
+          `a reload of the only page stays on the old version, with its own files (${reloaded.version})`);
+    await a.close();
+    // No page of the old version is open: the next page is the new one's.
+    await new Promise((r) => setTimeout(r, 1000));
+    const b = await open();
+    const fresh = await state(b);
+    check(fresh.version === next.version && own(fresh) && fresh.asked.length > 0,
+          `the next page opened is the new version, every file of it (${fresh.version}, ${fresh.asked.length} files)`);
+    check((await pageJsHash(b, next.files['page.js'])) === next.pageHash,
+          'its worker answers with the new version\'s files');
+    check(fresh.caches.length === 1 && fresh.caches[0] === `zendara-${next.version}`,
+          `and the old version's cache is gone (${fresh.caches.join(', ')})`);
+    held.site = null;
+    await ctx.close();
+    fs.rmSync(next.dir, {recursive: true, force: true});
   }
 
   section('the page where something is missing');
