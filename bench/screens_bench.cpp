@@ -42,6 +42,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/Entry.h"
@@ -75,6 +76,9 @@ struct Config {
   int subsetGroups = -1;  // the renderer's own choice
   bool wholeGame = false;
   bool idle = false;
+  // --why: what the worst frames uploaded and cost; --why-calls: also the
+  // calls of the frame with the most (every call timed).
+  bool why = false, whyCalls = false;
   std::vector<std::pair<int, int>> sizes;  // of the whole game
 };
 
@@ -326,8 +330,37 @@ struct Screens {
   desktop::GLWindow& window;
   FrameRecorder* recorder = nullptr;         // when it is the context
   std::vector<PassFrame>* passes = nullptr;  // --passes: each frame's calls
+  // --why: the pictures each frame uploaded after its scene's first, and the
+  // calls of the frame with the most.
+  bool why = false;
+  std::unordered_map<const Texture*, unsigned> upVersions{};
+  std::vector<GLRenderer::CallCost> mostCalls{};
 
   const Scene* lastScene = nullptr;
+
+  void explain(const Stats& s) {
+    const std::size_t i = s.work.size() - 1;
+    std::string keys;
+    for (Texture* t : TextureCache::getInstance()->all()) {
+      const unsigned v = renderer.textures().uploadedVersion(t);
+      unsigned& was = upVersions[t];
+      if (v != was && v != 0) keys += " " + t->key();
+      was = v;
+    }
+    const unsigned fv = renderer.textures().uploadedVersion(font::atlas());
+    unsigned& fw = upVersions[font::atlas()];
+    if (fv != fw && fv != 0) keys += " <font-atlas>";
+    fw = fv;
+    if ((!s.firstOfScene[i] && s.work[i].uploads > 0) || s.cpu[i] > 3.0) {
+      std::printf("frame %zu%s cpu %.2f ms, uploads %d:%s\n", i,
+                  s.firstOfScene[i] ? " (first of its scene)" : "", s.cpu[i], s.work[i].uploads,
+                  keys.c_str());
+    }
+    if (context.lastFrameDrawCalls() > static_cast<int>(mostCalls.size()) &&
+        context.lastFrameDrawCalls() > 0) {
+      mostCalls = renderer.lastFrameCalls();
+    }
+  }
 
   void frame(Stats& s) {
     const double t0 = nowMs();
@@ -338,6 +371,7 @@ struct Screens {
     s.work.push_back(context.lastFrameWork());
     s.firstOfScene.push_back(h.director().getRunningScene() != lastScene);
     lastScene = h.director().getRunningScene();
+    if (why) explain(s);
     window.finish();  // count the rasterising, not only the queueing
     s.ms.push_back(nowMs() - t0);
     // A frame the recorder found unchanged drew nothing.
@@ -652,6 +686,8 @@ int runWholeGame(const Config& cfg, int w, int hgt) {
     options.offscreen = true;
     options.subsetGroups = cfg.subsetGroups;
     options.pixelCounting = true;
+    // The calls are kept only while timed, which slows every frame.
+    options.callTiming = cfg.whyCalls;
     GLRenderer renderer(options);
     if (!renderer.init()) {
       std::fprintf(stderr, "screens_bench: the renderer does not start\n");
@@ -667,8 +703,16 @@ int runWholeGame(const Config& cfg, int w, int hgt) {
     h.director().setRenderContext(&recorder);
     zendara::rendererInit(w, hgt);
     Screens sc{h, renderer, recorder, *window, &recorder};
+    sc.why = cfg.why;
     sc.skip(0.1f);
     played = playWholeGame(sc, game);
+    if (cfg.whyCalls) {
+      std::printf("the frame with the most draw calls, call by call:\n");
+      for (const GLRenderer::CallCost& c : sc.mostCalls) {
+        std::printf("  %5d quads %s%s\n", c.quads, c.texture ? c.texture->key().c_str() : "(none)",
+                    c.kind == GLRenderer::CallCost::Kind::Draw ? "" : " (clear/composite)");
+      }
+    }
     h.director().setRenderContext(nullptr);
     PlayLayer::clearRandomForTesting();
     zendara::shutdownForTests();
@@ -1026,6 +1070,9 @@ bool parse(int argc, char** argv, Config& cfg) {
         cfg.sizes.emplace_back(w, h);
         ++i;
       }
+    } else if (a == "--why" || a == "--why-calls") {
+      cfg.why = true;
+      cfg.whyCalls = cfg.whyCalls || a == "--why-calls";
     } else if (a == "--idle") {
       cfg.idle = true;
       cfg.screens = cfg.peer = false;

@@ -1,6 +1,7 @@
 #include "engine/director.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/action.h"
 #include "engine/log.h"
@@ -72,8 +73,19 @@ void Director::runWithScene(Scene* scene) {
   pushScene(scene);
 }
 
+void Director::prepareScene(Scene* scene) {
+  if (!render_ || !scene) return;
+  std::vector<Texture*> textures;
+  scene->walk([&textures](Node* n) { n->collectTextures(textures); });
+  std::unordered_set<Texture*> seen;
+  for (Texture* t : textures) {
+    if (seen.insert(t).second) render_->prepare(t);
+  }
+}
+
 void Director::pushScene(Scene* scene) {
   if (!scene) return;
+  prepareScene(scene);
   scene->retain();
   pending_.push_back({Op::Push, scene});
 }
@@ -84,6 +96,7 @@ void Director::popScene() {
 
 void Director::replaceScene(Scene* scene) {
   if (!scene) return;
+  prepareScene(scene);
   scene->retain();
   pending_.push_back({Op::Replace, scene});
 }

@@ -50,6 +50,10 @@ class Director {
   void pushScene(Scene* scene);
   void popScene();
   void replaceScene(Scene* scene);
+  // Pushing or replacing makes the textures the scene's nodes draw or hold
+  // ready at once (see Node::collectTextures): their uploads are then part
+  // of the step that made the scene, not of its frames.
+  void prepareScene(Scene* scene);
   Scene* getRunningScene() const { return running_; }
   std::size_t getSceneCount() const { return stack_.size(); }
   Scene* getSceneAt(std::size_t index) const;  // 0 is the bottom

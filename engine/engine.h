@@ -3,6 +3,7 @@
 
 #include "engine/action.h"
 #include "engine/application.h"
+#include "engine/atlas.h"
 #include "engine/audio.h"
 #include "engine/control_button.h"
 #include "engine/director.h"

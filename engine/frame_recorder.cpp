@@ -194,6 +194,10 @@ void FrameRecorder::endFrame() {
   current_.swap(previous_);
 }
 
+void FrameRecorder::prepare(Texture* texture) {
+  target_.prepare(texture);
+}
+
 void FrameRecorder::reloadResources() {
   target_.reloadResources();
   valid_ = false;

@@ -62,6 +62,7 @@ class FrameRecorder : public RenderContext {
   void pushScissor(const Rect& windowRect) override;
   void popScissor() override;
   void endFrame() override;
+  void prepare(Texture* texture) override;
   void reloadResources() override;
   int lastFrameDrawCalls() const override;
   FrameWork lastFrameWork() const override;

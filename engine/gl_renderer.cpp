@@ -141,6 +141,11 @@ void GLRenderer::deleteGLObjects() {
   forgetGLObjects();
 }
 
+void GLRenderer::prepare(Texture* texture) {
+  if (!ready_ || inFrame_ || !texture) return;
+  textures_.makeResident(texture->atlasPage() ? texture->atlasPage() : texture);
+}
+
 void GLRenderer::reloadResources() {
   vertices_.clear();
   points_.clear();
@@ -447,8 +452,6 @@ bool GLRenderer::startFrame(const Size& windowSize) {
   work_ = FrameWork();
   work_.framePixels = static_cast<double>(frameW_) * frameH_;
   lastDrawTexture_ = lastDrawProgram_ = 0;
-  uploadsAtStart_ = textures_.uploads();
-  uploadBytesAtStart_ = static_cast<long long>(textures_.uploadedBytes());
   calls_.clear();
   vertices_.clear();
   batchTexture_ = nullptr;
@@ -527,7 +530,10 @@ void GLRenderer::appendQuads(Texture* texture, const Vertex* quads, int quadCoun
     }
     // Opaque quads blended give the same pixels: a run that mixes them is
     // blended as a whole rather than split.
-    if (vertices_.empty()) batchWhite_ = batchOpaque_ = batchNearest_ = true;
+    if (vertices_.empty()) {
+      batchWhite_ = batchOpaque_ = batchNearest_ = true;
+      quadOpaque_.clear();
+    }
     batchWhite_ = batchWhite_ && white;
     batchOpaque_ = batchOpaque_ && opaque;
     batchNearest_ = batchNearest_ && aligned;
@@ -538,6 +544,7 @@ void GLRenderer::appendQuads(Texture* texture, const Vertex* quads, int quadCoun
     const int n = std::min(room, quadCount - done);
     const Vertex* from = quads + 4 * static_cast<std::size_t>(done);
     vertices_.insert(vertices_.end(), from, from + 4 * static_cast<std::size_t>(n));
+    quadOpaque_.insert(quadOpaque_.end(), static_cast<std::size_t>(n), opaque);
     done += n;
     if (!batching_) flush();
   }
@@ -637,24 +644,63 @@ void GLRenderer::flush() {
     glBindTexture(GL_TEXTURE_2D, textures_.nameOf(batchTexture_));
     useFilter(batchNearest_);
     if (batchNearest_) nearestQuads_ += static_cast<int>(vertices_.size() / 4);
-    applyFill(static_cast<int>(vertices_.size() / 4));
-    const double t = timingStart();
-    uploadVertices(vertices_.data(), vertices_.size() * sizeof(Vertex));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
-                   nullptr);
-    const int n = static_cast<int>(vertices_.size() / 4);
-    countDraw(textures_.nameOf(batchTexture_), 4LL * n, pixelsOf(vertices_.data(), n),
-              !batchOpaque_);
-    ++drawCalls_;
-    quads_ += n;
-    if (timing_) {
-      const bool reduced = inReducedPass_ && reducedDivisor_ > 1;
-      timingEnd(t,
-                {CallCost::Kind::Draw, batchTexture_, batchBlend_, n, reduced ? reducedDivisor_ : 1,
-                 inReducedPass_ ? reducedGain_ : 1.f, coveredPixels(vertices_.data(), n), 0});
+    const int total = static_cast<int>(vertices_.size() / 4);
+    if (batchOpaque_) {
+      drawRun(0, total);
+    } else {
+      // A mixed run (pictures of one atlas): a large opaque stretch of it is
+      // drawn without blending, in a call of its own.
+      const bool whole = batchOpaque_;
+      int from = 0;
+      for (int q = 0; q < total;) {
+        int end = q;
+        while (end < total && quadOpaque_[static_cast<std::size_t>(end)]) ++end;
+        if (end > q && worthACallOfItsOwn(q, end)) {
+          batchOpaque_ = false;
+          if (q > from) drawRun(from, q);
+          batchOpaque_ = true;
+          drawRun(q, end);
+          from = end;
+        }
+        q = std::max(end, q + 1);
+      }
+      batchOpaque_ = whole;
+      if (from < total) drawRun(from, total);
     }
   }
   vertices_.clear();
+}
+
+bool GLRenderer::worthACallOfItsOwn(int q0, int q1) const {
+  double area = 0;
+  for (int q = q0; q < q1; ++q) {
+    const Vertex* v = vertices_.data() + 4 * static_cast<std::size_t>(q);
+    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    for (int k = 1; k < 4; ++k) {
+      minX = std::min(minX, v[k].x), maxX = std::max(maxX, v[k].x);
+      minY = std::min(minY, v[k].y), maxY = std::max(maxY, v[k].y);
+    }
+    area += static_cast<double>(maxX - minX) * scaleX_ * (maxY - minY) * scaleY_;
+  }
+  return area * kOpaqueRunShare >= static_cast<double>(frameW_) * frameH_;
+}
+
+void GLRenderer::drawRun(int q0, int q1) {
+  const int n = q1 - q0;
+  const Vertex* v = vertices_.data() + 4 * static_cast<std::size_t>(q0);
+  applyFill(n);
+  const double t = timingStart();
+  uploadVertices(v, 4 * static_cast<std::size_t>(n) * sizeof(Vertex));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
+  countDraw(textures_.nameOf(batchTexture_), 4LL * n, pixelsOf(v, n), !batchOpaque_);
+  ++drawCalls_;
+  quads_ += n;
+  if (timing_) {
+    const bool reduced = inReducedPass_ && reducedDivisor_ > 1;
+    timingEnd(t,
+              {CallCost::Kind::Draw, batchTexture_, batchBlend_, n, reduced ? reducedDivisor_ : 1,
+               inReducedPass_ ? reducedGain_ : 1.f, coveredPixels(v, n), 0});
+  }
 }
 
 void GLRenderer::applyScissor() {
@@ -718,8 +764,12 @@ void GLRenderer::endFrame() {
   lastLeftOut_ = leftOut_;
   lastNearest_ = nearestQuads_;
   lastDrawCalls_ = drawCalls_;
+  // Counted from the last frame's end: what was made ready between frames
+  // belongs to the frame it was for.
   work_.uploads = textures_.uploads() - uploadsAtStart_;
   work_.uploadBytes = static_cast<long long>(textures_.uploadedBytes()) - uploadBytesAtStart_;
+  uploadsAtStart_ = textures_.uploads();
+  uploadBytesAtStart_ = static_cast<long long>(textures_.uploadedBytes());
   lastWork_ = work_;
   lastQuads_ = quads_;
   lastCalls_.swap(calls_);

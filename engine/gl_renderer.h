@@ -174,6 +174,7 @@ class GLRenderer : public RenderContext {
   void pushScissor(const Rect& windowRect) override;
   void popScissor() override;
   void endFrame() override;
+  void prepare(Texture* texture) override;
   void reloadResources() override;
   int lastFrameDrawCalls() const override { return lastDrawCalls_; }
   FrameWork lastFrameWork() const override { return lastWork_; }
@@ -263,6 +264,12 @@ class GLRenderer : public RenderContext {
   int keepInside(const Rect& bounds, const Vertex* quads, int quadCount);
   void startRegion(const Rect& region);
   void flush();
+  // Draws quads [q0, q1) of the batch in one call.
+  void drawRun(int q0, int q1);
+  // Whether opaque quads [q0, q1) of a blended batch cover enough of the
+  // frame (1 / kOpaqueRunShare) to be drawn apart without blending.
+  bool worthACallOfItsOwn(int q0, int q1) const;
+  static constexpr int kOpaqueRunShare = 4;
   void drawScreenQuads(const std::vector<Vertex>& quads);
   bool readPixels(unsigned framebuffer, int width, int height, Image& out);
   // Lean drawing: opaque runs without blending, plain shaders, point sprites.
@@ -358,8 +365,9 @@ class GLRenderer : public RenderContext {
   int pixelW_ = 0, pixelH_ = 0;        // setFramePixelSize
   float scaleX_ = 1.f, scaleY_ = 1.f;  // frame pixels per window unit
   std::vector<Vertex> vertices_;
-  std::vector<Vertex> culled_;  // the quads of one call inside the clip
-  std::vector<Vertex> mapped_;  // the quads of one call moved onto their atlas page
+  std::vector<bool> quadOpaque_;  // of each quad in vertices_
+  std::vector<Vertex> culled_;    // the quads of one call inside the clip
+  std::vector<Vertex> mapped_;    // the quads of one call moved onto their atlas page
   Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Normal;
   int currentBlend_ = -1;  // unknown

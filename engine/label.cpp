@@ -77,4 +77,8 @@ void Label::draw(RenderContext& ctx, const AffineTransform& nodeToWorld) {
   ctx.drawQuads(atlas, quads_.data(), static_cast<int>(layout_.glyphs.size()), BlendMode::Normal);
 }
 
+void Label::collectTextures(std::vector<Texture*>& out) const {
+  if (Texture* atlas = font::atlas()) out.push_back(atlas);
+}
+
 }  // namespace engine

@@ -31,6 +31,7 @@ class Label : public Node {
   int getLineCount() const { return layout_.lineCount; }
   const TextLayout& getLayout() const { return layout_; }
   void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
+  void collectTextures(std::vector<Texture*>& out) const override;
 
  private:
   void relayout();

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Action;
+class Texture;
 class RenderContext;
 
 constexpr int kInvalidTag = -1;
@@ -134,6 +135,9 @@ class Node : public Ref {
   // with their own opacity only.
   virtual void visit(RenderContext& ctx, const AffineTransform& parentToWorld);
   virtual void draw(RenderContext& ctx, const AffineTransform& nodeToWorld);
+  // The textures this node draws from, or holds to draw later (added to
+  // `out`), so that they can be made ready before the scene's first frame.
+  virtual void collectTextures(std::vector<Texture*>& /*out*/) const {}
 
   // Walks the tree (this node first, depth-first in drawing order). fn reads
   // the tree; it should not add or remove nodes.

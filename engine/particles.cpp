@@ -55,6 +55,10 @@ float screenWidth() {
 
 }  // namespace
 
+Texture* ParticleSystem::defaultTexture() {
+  return softDot();
+}
+
 ParticleSystem* ParticleSystem::createWithTotalParticles(int count) {
   auto* p = new ParticleSystem();
   p->initWithTotalParticles(count);

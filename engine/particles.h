@@ -77,6 +77,8 @@ class ParticleSystem : public Node {
   void setBlendAdditive(bool a) { additive_ = a; }
   void setTexture(Texture* t);
   Texture* getTexture() const { return texture_; }
+  // The soft dot every system draws unless given another texture.
+  static Texture* defaultTexture();
   // The random numbers a system draws start from its own seed, another for
   // every system made; a test that wants a particular burst names one.
   void setRandomSeed(uint32_t seed);
@@ -92,6 +94,9 @@ class ParticleSystem : public Node {
   void onEnter() override;
   void onExit() override;
   void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
+  void collectTextures(std::vector<Texture*>& out) const override {
+    if (texture_) out.push_back(texture_);
+  }
 
  private:
   // The sprite it shows (pos, size, colour, the slots the fill gives it).

@@ -69,6 +69,9 @@ class RenderContext {
   virtual void pushScissor(const Rect& windowRect) = 0;
   virtual void popScissor() = 0;
   virtual void endFrame() = 0;
+  // Makes the texture ready to draw now (uploaded, where there is GL), so
+  // that a scene's first frame does not wait for it. Outside a frame.
+  virtual void prepare(Texture* /*texture*/) {}
   // After a lost GL context: recreate shaders and upload every texture again.
   virtual void reloadResources() {}
   // Per-frame statistics of the last finished frame.

@@ -2,9 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/atlas.h"
 #include "engine/texture.h"
 
 namespace engine {
+
+namespace {
+// From an atlas alive when one holds it: the scene that made the atlas draws
+// its pictures in few calls.
+Texture* pictureOf(const std::string& file) {
+  if (Texture* region = PictureAtlas::regionOf(file)) return region;
+  return TextureCache::getInstance()->addImage(file);
+}
+}  // namespace
 
 // --- Sprite ---
 
@@ -36,7 +46,11 @@ Sprite::~Sprite() {
 
 bool Sprite::initWithFile(const std::string& file) {
   file_ = file;
-  return initWithTexture(TextureCache::getInstance()->addImage(file));
+  return initWithTexture(pictureOf(file));
+}
+
+void Sprite::collectTextures(std::vector<Texture*>& out) const {
+  if (texture_) out.push_back(texture_);
 }
 
 bool Sprite::initWithTexture(Texture* texture) {
@@ -88,7 +102,11 @@ NineSliceSprite::~NineSliceSprite() {
 }
 
 bool NineSliceSprite::initWithFile(const std::string& file, const Rect& capInsets) {
-  return initWithTexture(TextureCache::getInstance()->addImage(file), file, capInsets);
+  return initWithTexture(pictureOf(file), file, capInsets);
+}
+
+void NineSliceSprite::collectTextures(std::vector<Texture*>& out) const {
+  if (texture_) out.push_back(texture_);
 }
 
 bool NineSliceSprite::initWithTexture(Texture* t, const std::string& file, const Rect& capInsets) {

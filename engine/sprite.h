@@ -1,5 +1,6 @@
 // Sprites and nine-slice sprites. A sprite's content size is its PNG's own
 // size. A missing picture is logged with its name and drawn as an empty node.
+// Made from a file that an atlas alive holds, a sprite draws from the atlas.
 #pragma once
 
 #include <string>
@@ -25,6 +26,7 @@ class Sprite : public Node {
   const std::string& getFileName() const { return file_; }
   void setBlendMode(BlendMode b) { blend_ = b; }
   void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
+  void collectTextures(std::vector<Texture*>& out) const override;
 
  protected:
   Texture* texture_ = nullptr;  // retained
@@ -51,6 +53,7 @@ class NineSliceSprite : public Node {
   Texture* getTexture() const { return texture_; }
   const std::string& getFileName() const { return file_; }
   void draw(RenderContext& ctx, const AffineTransform& nodeToWorld) override;
+  void collectTextures(std::vector<Texture*>& out) const override;
 
  private:
   Texture* texture_ = nullptr;  // retained

@@ -160,10 +160,10 @@ namespace {
 constexpr int kAtlasPageSize = 1024;
 constexpr int kAtlasGutter = 1;  // edge pixels repeated around each picture
 
-// Copies `picture` into `page` at (x, y) with its edge pixels repeated in a
-// gutter around it, so filtering at the region's edge never reads a neighbour.
-void blitWithGutter(Image& page, const Image& picture, int x, int y) {
-  const int g = kAtlasGutter;
+}  // namespace
+
+void copyWithGutter(Image& page, const Image& picture, int x, int y, int gutter) {
+  const int g = gutter;
   for (int py = -g; py < picture.height + g; ++py) {
     const int sy = std::clamp(py, 0, picture.height - 1);
     for (int px = -g; px < picture.width + g; ++px) {
@@ -176,7 +176,6 @@ void blitWithGutter(Image& page, const Image& picture, int x, int y) {
     }
   }
 }
-}  // namespace
 
 TextureCache* TextureCache::getInstance() {
   // Never destroyed: textures may still be released by nodes during exit.
@@ -252,8 +251,8 @@ Texture* TextureCache::placeInAtlas(const Image& picture, const std::string& atl
     pages.push_back({page, 0, 0, 0});
     shelf = &pages.back();
   }
-  blitWithGutter(shelf->page->mutableImage(), picture, shelf->x + kAtlasGutter,
-                 shelf->y + kAtlasGutter);
+  copyWithGutter(shelf->page->mutableImage(), picture, shelf->x + kAtlasGutter,
+                 shelf->y + kAtlasGutter, kAtlasGutter);
   shelf->page->markDirty();
   Texture* region =
       Texture::createRegion(shelf->page, shelf->x + kAtlasGutter, shelf->y + kAtlasGutter,

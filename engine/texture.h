@@ -37,6 +37,10 @@ bool encodePNG(const std::string& path, int width, int height, const unsigned ch
 // premultiplied in place.
 bool plausiblePictureSize(const std::string& path, long long width, long long height);
 void premultiplyAlpha(std::vector<unsigned char>& rgba);
+// Copies `picture` into `page` with its top left at (x, y) and its edge
+// pixels repeated `gutter` pixels around it, so that filtering at the edge of
+// its region reads what clamping its own texture would.
+void copyWithGutter(Image& page, const Image& picture, int x, int y, int gutter);
 
 class Texture : public Ref {
  public:

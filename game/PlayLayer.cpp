@@ -183,6 +183,8 @@ void PlayLayer::setGameMode(int gameType) {
   GET_READ_USERDEFAULT_ZUKAN_DATA();
   Font_INITIALIZE();
   DispClearInfo();
+  dealAhead();
+  prepareAhead();
   makeCDBG();
   scheduleOnce(
       "game_start", [this](float) { game_start(); }, 3.0f);
@@ -320,21 +322,19 @@ void PlayLayer::playEffect(const char* file) {
 
 // --- game start ---
 
-void PlayLayer::game_start() {
-  Layer::init();
-  answered_ = 0;
-  stampStarted_ = 0;
-  gameTime = 0.0f;
+// The board is dealt when the game is set up, so that its pictures and names
+// are ready before the countdown ends.
+void PlayLayer::dealAhead() {
   RandomHook& hook = randomHook();
   // The clock alone repeats the board for two games started within one second
   // (a restart from the result screen can be that quick), so the strong source
   // is mixed in.
   srand48(hook.active ? hook.seed
                       : static_cast<long>(time(nullptr)) ^ static_cast<long>(strongRandom()));
-  gameActive_ = 1;
-  remaining_ = kSlotCount;
-  buttonSize_ = layout::buttonBaseNarrowWhenTall(winW_, winH_);
-
+  const std::vector<int> locked(locked_, locked_ + lockedCount_);
+  deal_ = game::dealBoard(
+      locked, progress::kPersonCount,
+      game::BoardDraws{[this] { return strongRandom(); }, [] { return lrand48(); }});
   if (langFlag_ == 1) {
     rosterEn_ = std::make_unique<HumanData_E>();
     rosterEn_->Init_Name_Array();
@@ -344,6 +344,63 @@ void PlayLayer::game_start() {
     rosterJa_->Init_Name_Array();
     rosterJa_->Init_HUMAN_exp_array();
   }
+}
+
+// Decodes what the game draws after the countdown and lays its texts out
+// once, so that their pictures and glyphs go up before the first frame (see
+// collectTextures) and no frame of the game decodes or uploads.
+void PlayLayer::prepareAhead() {
+  std::vector<std::string> small = {
+      "btn057_10.png",      "100_black.png",
+      "QV_BTN_BK.png",      langFlag_ == 1 ? "ZENMEN_APP.png" : "ZENMEN_OSUSUME.png",
+      "QV_BTN_TW.png",      "nazo1.png",
+      "nazo2.png",          "batsu.png",
+      "MINUS_5.png",        "CD_3.png",
+      "CD_2.png",           "CD_1.png",
+      "MEDAL_1.png",        "MEDAL_2.png",
+      "MEDAL_3.png",        "HANKO_WOOD.png",
+      "ZUKAN_TSUIKA_J.png", "btn052_03.png",
+      "btn052_03_PUSH.png"};
+  for (int person : deal_.person) small.push_back(roster::portraitFile(person));
+  if (!getenv("NOATLAS")) pictures_ = PictureAtlas::create(small, "game");
+  ahead_.clear();
+  for (const char* large : {"or4.png"}) {
+    if (Texture* t = TextureCache::getInstance()->addImage(large)) ahead_.emplace_back(t);
+  }
+  // The glyphs: names, the clock and the result time, the penalty, the
+  // review button and the last person's page.
+  for (int person : deal_.person) {
+    font::layout(rosterName(person - 1), nameFontSize_, 0.f, TextAlignment::Center);
+  }
+  font::layout("0123456789. ", timeFontSize_, 0.f, TextAlignment::Center);
+  font::layout(langFlag_ == 1
+                   ? format("Penalty %1.0fsec", static_cast<double>(kPenaltySeconds))
+                   : format("ペナルティー %1.0f秒", static_cast<double>(kPenaltySeconds)),
+               penaltyFontSize_, 0.f, TextAlignment::Center);
+  font::layout(langFlag_ == 1 ? "Review" : "ふりかえり", layout::fontSize(winW_, 40), 0.f,
+               TextAlignment::Center);
+  if (!deal_.answerOrder.empty()) {
+    const int last = deal_.person[deal_.answerOrder.back()];
+    font::layout(rosterExplain(last - 1), descFontSize_, winW_ * layout::kDescriptionWidth,
+                 TextAlignment::Left);
+  }
+}
+
+void PlayLayer::collectTextures(std::vector<Texture*>& out) const {
+  if (pictures_) out.insert(out.end(), pictures_->pages().begin(), pictures_->pages().end());
+  for (const auto& t : ahead_) out.push_back(t.get());
+  if (font::isLoaded()) out.push_back(font::atlas());
+  out.push_back(ParticleSystem::defaultTexture());  // the bursts'
+}
+
+void PlayLayer::game_start() {
+  Layer::init();
+  answered_ = 0;
+  stampStarted_ = 0;
+  gameTime = 0.0f;
+  gameActive_ = 1;
+  remaining_ = kSlotCount;
+  buttonSize_ = layout::buttonBaseNarrowWhenTall(winW_, winH_);
 
   SoundStart();
   makeBG();
@@ -467,11 +524,8 @@ void PlayLayer::makeEnemys() {
   const int y0 = static_cast<int>(plateY_ - plateHeight_ * 0.5f - static_cast<float>(4 * a) -
                                   static_cast<float>(5 * g));
 
-  // The new person is the one this game can unlock; it is always found last.
-  const std::vector<int> locked(locked_, locked_ + lockedCount_);
-  deal_ = game::dealBoard(
-      locked, progress::kPersonCount,
-      game::BoardDraws{[this] { return strongRandom(); }, [] { return lrand48(); }});
+  // The new person is the one this game can unlock; it is always found last
+  // (dealt in dealAhead).
   targetSlot_ = deal_.answerOrder[0];
 
   for (int column = 0; column < 4; ++column) {

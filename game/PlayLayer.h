@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/atlas.h"
 #include "engine/engine.h"
 #include "game/Board.h"
 #include "progress/Knowledge.h"
@@ -50,6 +51,7 @@ class PlayLayer : public engine::Layer {
   bool init() override;
   bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
   void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+  void collectTextures(std::vector<engine::Texture*>& out) const override;
 
   void setSoundMode(int soundFlag);
   // Sets the whole game up and starts the countdown; the last call a creator makes.
@@ -122,6 +124,8 @@ class PlayLayer : public engine::Layer {
   void makeCDBG();
   void popCountDigit(const char* file, float delay);
   void playBeep();
+  void dealAhead();
+  void prepareAhead();
   void game_start();
   void SoundStart();
   void makeBG();
@@ -171,6 +175,10 @@ class PlayLayer : public engine::Layer {
   const char* unlockedName_ = nullptr;  // points into the roster
   std::unique_ptr<HumanData> rosterJa_;
   std::unique_ptr<HumanData_E> rosterEn_;
+  // What the game draws after its countdown, made when it is set up: the
+  // small pictures in one atlas, the large ones on their own.
+  engine::RefPtr<engine::PictureAtlas> pictures_;
+  std::vector<engine::RefPtr<engine::Texture>> ahead_;
   engine::Node* stampWood_ = nullptr;
   engine::Node* stampSeal_ = nullptr;
   int stampStarted_ = 0;
