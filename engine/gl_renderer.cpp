@@ -529,7 +529,8 @@ void GLRenderer::appendQuads(Texture* texture, const Vertex* quads, int quadCoun
       flush();
     }
     // Opaque quads blended give the same pixels: a run that mixes them is
-    // blended as a whole rather than split.
+    // blended as a whole rather than split, but for a large opaque stretch
+    // (see flush).
     if (vertices_.empty()) {
       batchWhite_ = batchOpaque_ = batchNearest_ = true;
       quadOpaque_.clear();
@@ -646,26 +647,22 @@ void GLRenderer::flush() {
     if (batchNearest_) nearestQuads_ += static_cast<int>(vertices_.size() / 4);
     const int total = static_cast<int>(vertices_.size() / 4);
     if (batchOpaque_) {
-      drawRun(0, total);
+      drawRun(0, total, true);
     } else {
       // A mixed run (pictures of one atlas): a large opaque stretch of it is
       // drawn without blending, in a call of its own.
-      const bool whole = batchOpaque_;
       int from = 0;
       for (int q = 0; q < total;) {
         int end = q;
         while (end < total && quadOpaque_[static_cast<std::size_t>(end)]) ++end;
         if (end > q && worthACallOfItsOwn(q, end)) {
-          batchOpaque_ = false;
-          if (q > from) drawRun(from, q);
-          batchOpaque_ = true;
-          drawRun(q, end);
+          if (q > from) drawRun(from, q, false);
+          drawRun(q, end, true);
           from = end;
         }
         q = std::max(end, q + 1);
       }
-      batchOpaque_ = whole;
-      if (from < total) drawRun(from, total);
+      if (from < total) drawRun(from, total, false);
     }
   }
   vertices_.clear();
@@ -685,7 +682,8 @@ bool GLRenderer::worthACallOfItsOwn(int q0, int q1) const {
   return area * kOpaqueRunShare >= static_cast<double>(frameW_) * frameH_;
 }
 
-void GLRenderer::drawRun(int q0, int q1) {
+void GLRenderer::drawRun(int q0, int q1, bool opaque) {
+  batchOpaque_ = opaque;
   const int n = q1 - q0;
   const Vertex* v = vertices_.data() + 4 * static_cast<std::size_t>(q0);
   applyFill(n);

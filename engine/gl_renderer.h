@@ -264,8 +264,8 @@ class GLRenderer : public RenderContext {
   int keepInside(const Rect& bounds, const Vertex* quads, int quadCount);
   void startRegion(const Rect& region);
   void flush();
-  // Draws quads [q0, q1) of the batch in one call.
-  void drawRun(int q0, int q1);
+  // Draws quads [q0, q1) of the batch in one call, blended unless opaque.
+  void drawRun(int q0, int q1, bool opaque);
   // Whether opaque quads [q0, q1) of a blended batch cover enough of the
   // frame (1 / kOpaqueRunShare) to be drawn apart without blending.
   bool worthACallOfItsOwn(int q0, int q1) const;

@@ -362,7 +362,7 @@ void PlayLayer::prepareAhead() {
       "ZUKAN_TSUIKA_J.png", "btn052_03.png",
       "btn052_03_PUSH.png"};
   for (int person : deal_.person) small.push_back(roster::portraitFile(person));
-  if (!getenv("NOATLAS")) pictures_ = PictureAtlas::create(small, "game");
+  pictures_ = PictureAtlas::create(small, "game");
   ahead_.clear();
   for (const char* large : {"or4.png"}) {
     if (Texture* t = TextureCache::getInstance()->addImage(large)) ahead_.emplace_back(t);
