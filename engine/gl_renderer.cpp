@@ -100,6 +100,8 @@ bool GLRenderer::createGLObjects() {
     logError("GLRenderer: cannot make vertex buffers");
     return false;
   }
+  // Plain colours draw from it: up now, not in the first frame that has one.
+  textures_.makeResident(white_);
   return true;
 }
 

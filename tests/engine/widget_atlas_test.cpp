@@ -222,6 +222,7 @@ TEST(WidgetAtlas, PushingOrReplacingASceneMakesWhatItsNodesDrawAndHoldReadyOnce)
   ASSERT_TRUE(tellingPicture(folder, "b.png", 4, 4, 2));
   ASSERT_TRUE(tellingPicture(folder, "c.png", 4, 4, 3));
   ASSERT_TRUE(tellingPicture(folder, "held.png", 4, 4, 4));
+  ASSERT_TRUE(tellingPicture(folder, "nine.png", 6, 6, 5));
   PreparingContext ctx;
   h.director().setRenderContext(&ctx);
   for (bool replace : {false, true}) {
@@ -237,7 +238,7 @@ TEST(WidgetAtlas, PushingOrReplacingASceneMakesWhatItsNodesDrawAndHoldReadyOnce)
     deep->addChild(hidden);
     deep->addChild(clear);
     deep->addChild(Sprite::create("a.png"));  // the same picture again
-    NineSliceSprite* nine = NineSliceSprite::create("b.png");
+    NineSliceSprite* nine = NineSliceSprite::create("nine.png");
     scene->addChild(a);
     scene->addChild(deep);
     scene->addChild(nine);
@@ -248,6 +249,7 @@ TEST(WidgetAtlas, PushingOrReplacingASceneMakesWhatItsNodesDrawAndHoldReadyOnce)
       h.director().pushScene(scene);
     }
     const std::set<Texture*> want = {a->getTexture(), hidden->getTexture(), clear->getTexture(),
+                                     nine->getTexture(),
                                      TextureCache::getInstance()->find("held.png")};
     EXPECT_EQ(std::set<Texture*>(ctx.prepared.begin(), ctx.prepared.end()), want);
     EXPECT_EQ(ctx.prepared.size(), want.size()) << "each once";

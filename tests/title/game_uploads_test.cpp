@@ -1,11 +1,13 @@
 // A game makes its pictures and glyphs ready when it is set up: from its
 // countdown through the board, every touch and its bursts to the win screen,
-// no frame after the scene's first hands GL a texture upload, and the board's
-// faces go in one call. The real game runs headless at two sizes.
+// no frame after the scene's first hands GL a texture upload, and with the
+// board's pictures in one atlas no frame takes more than 40 draw calls. The
+// real game runs headless at two sizes.
 #include <gtest/gtest.h>
 
 #ifdef ZENDARA_TITLE_FRAMES
 
+#include <algorithm>
 #include <string>
 
 #include "engine/engine.h"
@@ -27,10 +29,11 @@ TEST(GameUploads, NoFrameOfAWonGameUploadsAfterItsScenesFirst) {
     o.width = size.w;
     o.height = size.h;
     o.compareEvery = 1000000;  // the second renderer is not needed
+    o.first.subsetGroups = 0;  // drawn the way a GPU is given it
     ASSERT_TRUE(walk.start(o));
     bool watching = false, stop = false;
     const Scene* last = nullptr;
-    int checked = 0, late = 0;
+    int checked = 0, late = 0, mostCalls = 0;
     std::string lateFrames;
     TwoRendererWalk::Hooks hooks;
     hooks.phaseStarts = [&](TwoRendererWalk::Phase p) {
@@ -48,6 +51,7 @@ TEST(GameUploads, NoFrameOfAWonGameUploadsAfterItsScenesFirst) {
       if (!watching || first) return;
       ++checked;
       const FrameWork w = walk.first().lastFrameWork();
+      mostCalls = std::max(mostCalls, w.drawCalls);
       if (w.uploads > 0) {
         ++late;
         if (lateFrames.size() < 200) lateFrames += " " + std::to_string(walk.frames());
@@ -56,6 +60,8 @@ TEST(GameUploads, NoFrameOfAWonGameUploadsAfterItsScenesFirst) {
     walk.run(hooks);
     EXPECT_GT(checked, 400) << "the game was not watched";
     EXPECT_EQ(late, 0) << "frames that uploaded after their scene's first:" << lateFrames;
+    EXPECT_LE(mostCalls, 40);
+    EXPECT_GT(mostCalls, 10) << "the board was not drawn";
   }
 }
 
