@@ -10,15 +10,20 @@ import os
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
 APPS_PAGE = "https://play.google.com/store/apps/developer?id=Vorlane+Games"
 failures = []
+# The two languages play side by side, each in a thread of its own; every
+# line says whose it is.
+playing = threading.local()
 
 
 def check(ok, what):
-    print(("ok: " if ok else "FAIL: ") + what)
+    what = f"[{getattr(playing, 'lang', '-')}] {what}"
+    print(("ok: " if ok else "FAIL: ") + what, flush=True)
     if not ok:
         failures.append(what)
     return ok
@@ -85,6 +90,7 @@ class Game:
 
 
 def play(program, assets, lang):
+    playing.lang = lang
     with tempfile.TemporaryDirectory(prefix="zd-promotion-") as tmp:
         g = Game(program, assets, Path(tmp), lang)
         try:
@@ -125,8 +131,17 @@ def play(program, assets, lang):
 
 def main():
     program, assets = sys.argv[1:3]
-    for lang in ("en", "ja"):
-        play(program, assets, lang)
+    def play_or_fail(lang):
+        try:
+            play(program, assets, lang)
+        except Exception as e:  # a thread's exception would not end the test
+            check(False, f"the {lang} run did not raise ({e!r})")
+
+    players = [threading.Thread(target=play_or_fail, args=(lang,)) for lang in ("en", "ja")]
+    for p in players:
+        p.start()
+    for p in players:
+        p.join()
     print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")
     return 1 if failures else 0
 

@@ -69,7 +69,7 @@ class TwoRendererWalk {
   };
 
   struct Hooks {
-    std::function<void()> afterFrame;  // every frame, after the director's
+    std::function<void()> afterFrame;  // every frame drawn, after the director's
     std::function<void(const FramePair&)> compare;
     std::function<void(Phase)> phaseStarts, phaseEnds;
   };
@@ -79,6 +79,10 @@ class TwoRendererWalk {
     // The board's random draws: PlayLayer::setRandomForTesting with an LCG.
     unsigned seed = 5, firstDraw = 3;
     int compareEvery = 5;
+    // False: the director draws only the frames that are compared, for a
+    // first renderer that keeps nothing from one frame to the next (a frame
+    // recorder needs every frame). Far cheaper on a software rasteriser.
+    bool firstDrawsEveryFrame = true;
     // How each renderer draws (both off-screen, whatever these say).
     engine::GLRendererOptions first, second;
   };
@@ -245,10 +249,14 @@ class TwoRendererWalk {
   void frame() {
     if (::testing::Test::HasFatalFailure()) return;  // the walk goes on without drawing
     engine::Director& d = h_->director();
+    const bool compare = (frames_ + 1) % options_.compareEvery == 0;
+    const bool draw = compare || options_.firstDrawsEveryFrame;
+    d.setRenderContext(draw ? context_ : nullptr);
     d.mainLoop(1.f / 60.f);
+    d.setRenderContext(context_);
     ++frames_;
-    if (hooks_->afterFrame) hooks_->afterFrame();
-    if (frames_ % options_.compareEvery != 0) return;
+    if (draw && hooks_->afterFrame) hooks_->afterFrame();
+    if (!compare) return;
     d.setRenderContext(second_.get());
     d.drawScene();
     d.setRenderContext(context_);

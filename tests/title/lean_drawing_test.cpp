@@ -23,6 +23,8 @@ class LeanDrawing : public ::testing::Test {
     // Point sprites are only near the quads' pixels; their own test says how near.
     o.first.pointSprites = o.second.pointSprites = false;
     o.second.fillShortcuts = false;
+    // Each frame is drawn afresh, so only the compared ones need drawing.
+    o.firstDrawsEveryFrame = false;
     ASSERT_TRUE(walk_.start(o));
   }
 
@@ -56,7 +58,7 @@ TEST_F(LeanDrawing, GivesTheFramesOfBlendingEverythingThroughEveryScreen) {
   EXPECT_EQ(mismatches, 0);
   EXPECT_GT(walk_.compared(), 200);
   // The backgrounds, boards and portraits are opaque pictures.
-  EXPECT_GT(unblended, 10L * walk_.frames()) << "hardly anything was drawn without blending";
+  EXPECT_GT(unblended, 10L * walk_.compared()) << "hardly anything was drawn without blending";
 }
 
 }  // namespace

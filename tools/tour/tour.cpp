@@ -724,13 +724,23 @@ bool readRun(const std::string& arg, Run* out) {
 
 }  // namespace
 
-// zendara_tour DIR [SIZE...]: both languages at every size (by default a
-// 9:16 phone and a tall one).
+// zendara_tour DIR [--lang ja|en] [SIZE...]: both languages (or the one
+// given) at every size (by default a 9:16 phone and a tall one).
 int main(int argc, char** argv) {
   std::string dir = argc > 1 ? argv[1] : "tour";
   ::mkdir(dir.c_str(), 0755);
   std::vector<Run> sizes;
+  std::vector<const char*> langs = {"ja", "en"};
   for (int i = 2; i < argc; ++i) {
+    if (std::string(argv[i]) == "--lang") {
+      const std::string lang = i + 1 < argc ? argv[++i] : "";
+      if (lang != "ja" && lang != "en") {
+        std::fprintf(stderr, "tour: --lang takes ja or en, not \"%s\"\n", lang.c_str());
+        return 2;
+      }
+      langs = {lang == "ja" ? "ja" : "en"};
+      continue;
+    }
     Run r;
     if (!readRun(argv[i], &r)) {
       std::fprintf(stderr, "tour: \"%s\" is not WxH or window:WxH\n", argv[i]);
@@ -741,7 +751,7 @@ int main(int argc, char** argv) {
   if (sizes.empty()) sizes = {{540, 960, false}, {1080, 2160, false}};
   bool ok = true;
   for (const Run& r : sizes) {
-    for (const char* lang : {"ja", "en"}) ok = runTour(dir, lang, r) && ok;
+    for (const char* lang : langs) ok = runTour(dir, lang, r) && ok;
   }
   std::printf(
       ok ? "tour: every screen saved in %s\n" : "tour: FAILED (see above); pictures in %s\n",
