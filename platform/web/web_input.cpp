@@ -2,60 +2,47 @@
 
 namespace web {
 
-void OneFinger::down(const engine::Vec2& at) {
-  touching_ = true;
-  id_ = nextId_++;
-  at_ = at;
-  if (sink_.began) sink_.began(id_, at);
-}
-
-void OneFinger::end(const engine::Vec2& at, bool cancelled) {
-  if (!touching_) return;
-  touching_ = false;
-  finger_ = kNone;
-  const auto& to = cancelled ? sink_.cancelled : sink_.ended;
-  if (to) to(id_, at);
-}
-
 void OneFinger::fingerDown(long finger, const engine::Vec2& at) {
-  if (touching_ || background_) return;
+  if (touch_.isDown() || background_) return;
   finger_ = finger;
-  down(at);
+  touch_.down(at);
 }
 
 void OneFinger::fingerMove(long finger, const engine::Vec2& at) {
-  if (!touching_ || finger != finger_) return;
-  at_ = at;
-  if (sink_.moved) sink_.moved(id_, at);
+  if (touch_.isDown() && finger == finger_) touch_.move(at);
 }
 
 void OneFinger::fingerUp(long finger, const engine::Vec2& at) {
-  if (touching_ && finger == finger_) end(at, false);
+  if (!touch_.isDown() || finger != finger_) return;
+  finger_ = kNone;
+  touch_.up(at);
 }
 
 void OneFinger::fingerCancel(long finger, const engine::Vec2& at) {
-  if (touching_ && finger == finger_) end(at, true);
+  if (!touch_.isDown() || finger != finger_) return;
+  finger_ = kNone;
+  touch_.cancel(at);
 }
 
 void OneFinger::mouseDown(const engine::Vec2& at) {
-  if (touching_ || background_) return;
+  if (touch_.isDown() || background_) return;
   finger_ = kNone;
-  down(at);
+  touch_.down(at);
 }
 
 void OneFinger::mouseMove(const engine::Vec2& at) {
-  if (!touching_ || finger_ != kNone) return;
-  at_ = at;
-  if (sink_.moved) sink_.moved(id_, at);
+  if (touch_.isDown() && finger_ == kNone) touch_.move(at);
 }
 
 void OneFinger::mouseUp(const engine::Vec2& at) {
-  if (touching_ && finger_ == kNone) end(at, false);
+  if (touch_.isDown() && finger_ == kNone) touch_.up(at);
 }
 
 void OneFinger::setBackground(bool background) {
   background_ = background;
-  if (background) end(at_, true);
+  if (!background) return;
+  finger_ = kNone;
+  touch_.cancel();
 }
 
 }  // namespace web

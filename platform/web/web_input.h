@@ -2,12 +2,12 @@
 // mouse, the first that lands is followed until it lifts, and every other is
 // ignored. A cancelled touch (the browser took it for a gesture, the page
 // went to the background mid-press) reaches the game as a cancel, never as
-// a lift that would fire the button under the finger. Plain C++, so the
-// desktop's tests run it too.
+// a lift that would fire the button under the finger. The one touch itself
+// is the engine's, as on the desktop; this picks the browser's finger or
+// mouse that feeds it. Plain C++, so the desktop's tests run it too.
 #pragma once
 
-#include <functional>
-
+#include "engine/single_touch.h"
 #include "engine/types.h"
 
 namespace web {
@@ -15,10 +15,8 @@ namespace web {
 class OneFinger {
  public:
   // What reaches the game: the dispatcher's began, moved, ended, cancelled.
-  struct Sink {
-    std::function<void(int id, const engine::Vec2&at)> began, moved, ended, cancelled;
-  };
-  explicit OneFinger(Sink sink) : sink_(std::move(sink)) {}
+  using Sink = engine::SingleTouch::Sink;
+  explicit OneFinger(Sink sink) : touch_(std::move(sink)) {}
 
   // A finger of the browser's, by its identifier.
   void fingerDown(long finger, const engine::Vec2& at);
@@ -33,21 +31,15 @@ class OneFinger {
   // no new one starts until setBackground(false).
   void setBackground(bool background);
 
-  bool touching() const { return touching_; }
+  bool touching() const { return touch_.isDown(); }
   bool followsFinger() const { return finger_ != kNone; }
 
  private:
   static constexpr long kNone = -1;
-  void down(const engine::Vec2& at);
-  void end(const engine::Vec2& at, bool cancelled);
 
-  Sink sink_;
-  bool touching_ = false;
+  engine::SingleTouch touch_;
   bool background_ = false;
   long finger_ = kNone;  // the browser's finger we follow; kNone for the mouse
-  int id_ = 0;           // ours, for the dispatcher: a new one per touch
-  int nextId_ = 1;
-  engine::Vec2 at_;
 };
 
 }  // namespace web
