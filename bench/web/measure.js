@@ -268,6 +268,8 @@ async function screens(browser, url, dpr) {
 }
 
 async function main() {
+  const load = () => os.loadavg().map((x) => x.toFixed(1)).join(' ');
+  console.log(`load average ${load()} on ${os.cpus().length} processors`);
   console.log('download size');
   console.log(sizes(o.site));
   const {server, url} = await serve(o.site);
@@ -399,6 +401,7 @@ async function main() {
   }
   await browser.close();
   server.close();
+  console.log(`load average ${load()}`);
 
   if (o.desktop) {
     const data = fs.mkdtempSync(path.join(os.tmpdir(), 'zendara-measure-'));
