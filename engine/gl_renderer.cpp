@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/gl_fill_software.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ void setTextureParameters(GLint filter) {
 }  // namespace
 
 GLRenderer::GLRenderer(const GLRendererOptions& options) : options_(options) {
-  batching_ = options.batching;
+  batch_ = GLBatch(options.batching);
   offscreen_ = options.offscreen;
   keptScreen_ = options.keptScreen;
   shortcuts_ = options.fillShortcuts;
@@ -52,7 +53,6 @@ GLRenderer::GLRenderer(const GLRendererOptions& options) : options_(options) {
   img.rgba = {255, 255, 255, 255};
   white_ = Texture::createWithImage(std::move(img), "<white>");
   white_->retain();  // ours; the autorelease reference goes with the next drain
-  vertices_.reserve(4 * 1024);
 }
 
 GLRenderer::~GLRenderer() {
@@ -73,6 +73,8 @@ bool GLRenderer::createGLObjects() {
     fill_ = FillStrategy::forCurrentContext();
     fillChosen_ = true;
     if (subsetGroups_ < 0) subsetGroups_ = fill_.subsetGroups();
+    // Subsets drawn by the subset program (1 group) or spread.
+    if (subsetGroups_ >= 1) software_ = std::make_unique<SoftwareFill>();
   }
 
   GLint maxSize = 0;
@@ -120,9 +122,7 @@ void GLRenderer::forgetGLObjects() {
   forgetKeptFrame();
   reducedFramebuffer_ = reducedTexture_ = 0;
   reducedW_ = reducedH_ = 0;
-  subsetWarm_ = false;
-  spreadFramebuffer_ = spreadTexture_ = 0;
-  spreadW_ = spreadH_ = 0;
+  if (software_) software_->forget();
   inReducedPass_ = reducedIdle_ = false;
   textures_.forget();
   ready_ = false;
@@ -137,8 +137,7 @@ void GLRenderer::deleteGLObjects() {
   if (underlayTexture_) glDeleteTextures(1, &underlayTexture_);
   if (reducedFramebuffer_) glDeleteFramebuffers(1, &reducedFramebuffer_);
   if (reducedTexture_) glDeleteTextures(1, &reducedTexture_);
-  if (spreadFramebuffer_) glDeleteFramebuffers(1, &spreadFramebuffer_);
-  if (spreadTexture_) glDeleteTextures(1, &spreadTexture_);
+  if (software_) software_->destroy();
   textures_.destroy();
   forgetGLObjects();
 }
@@ -149,10 +148,7 @@ void GLRenderer::prepare(Texture* texture) {
 }
 
 void GLRenderer::reloadResources() {
-  vertices_.clear();
-  points_.clear();
-  batchPoints_ = false;
-  batchTexture_ = nullptr;
+  batch_.reset();
   scissors_.clear();
   inFrame_ = false;
   inReducedPass_ = reducedIdle_ = false;
@@ -220,7 +216,7 @@ void GLRenderer::setKeptScreen(bool on) {
 
 PileFillOptions GLRenderer::pileFillOptions() const {
   PileFillOptions o = piles_;
-  o.wholeUprightSubsets = programs_.subset.id != 0 && subsetGroups_ >= 1;
+  if (software_) SoftwareFill::adjust(*this, o);
   return o;
 }
 
@@ -455,10 +451,7 @@ bool GLRenderer::startFrame(const Size& windowSize) {
   work_.framePixels = static_cast<double>(frameW_) * frameH_;
   lastDrawTexture_ = lastDrawProgram_ = 0;
   calls_.clear();
-  vertices_.clear();
-  batchTexture_ = nullptr;
-  points_.clear();
-  batchPoints_ = false;
+  batch_.reset();
   unblended_ = pointSpritesDrawn_ = leftOut_ = nearestQuads_ = 0;
   scissors_.clear();
   baseScissors_ = 0;
@@ -490,7 +483,7 @@ bool GLRenderer::startFrame(const Size& windowSize) {
   glEnableVertexAttribArray(kTexCoordAttrib);
   glEnableVertexAttribArray(kColourAttrib);
   bindQuadLayout();
-  if (!subsetWarm_ && programs_.subset.id && subsetGroups_ >= 1) warmSubsetDrawing();
+  if (software_) software_->warm(*this);
   return true;
 }
 
@@ -518,38 +511,19 @@ void GLRenderer::applyBlend(BlendMode blend) {
 
 void GLRenderer::appendQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend,
                              bool opaque) {
-  if (batchPoints_) flush();
-  const bool white = isAllWhite(quads, quadCount);
+  if (batch_.holdsPoints()) flush();
+  GLBatch::Traits traits;
+  traits.white = isAllWhite(quads, quadCount);
+  traits.opaque = opaque;
   // One texel gives the same colour either way, wherever it is sampled.
-  const bool aligned = shortcuts_ && !inReducedPass_ &&
-                       (textures_.isOneTexel(texture) || isTexelAligned(texture, quads, quadCount));
+  traits.nearest = shortcuts_ && !inReducedPass_ &&
+                   (textures_.isOneTexel(texture) || isTexelAligned(texture, quads, quadCount));
   int done = 0;
   while (done < quadCount) {
-    const int inBatch = static_cast<int>(vertices_.size() / 4);
-    if (inBatch > 0 &&
-        (texture != batchTexture_ || blend != batchBlend_ || inBatch >= kMaxQuadsPerCall)) {
-      flush();
-    }
-    // Opaque quads blended give the same pixels: a run that mixes them is
-    // blended as a whole rather than split, but for a large opaque stretch
-    // (see flush).
-    if (vertices_.empty()) {
-      batchWhite_ = batchOpaque_ = batchNearest_ = true;
-      quadOpaque_.clear();
-    }
-    batchWhite_ = batchWhite_ && white;
-    batchOpaque_ = batchOpaque_ && opaque;
-    batchNearest_ = batchNearest_ && aligned;
-    batchTexture_ = texture;
-    batchBlend_ = blend;
-    // Unbatched, every quad is its own call.
-    const int room = batching_ ? kMaxQuadsPerCall - static_cast<int>(vertices_.size() / 4) : 1;
-    const int n = std::min(room, quadCount - done);
-    const Vertex* from = quads + 4 * static_cast<std::size_t>(done);
-    vertices_.insert(vertices_.end(), from, from + 4 * static_cast<std::size_t>(n));
-    quadOpaque_.insert(quadOpaque_.end(), static_cast<std::size_t>(n), opaque);
-    done += n;
-    if (!batching_) flush();
+    if (!batch_.takesQuads(texture, blend)) flush();
+    done += batch_.addQuads(texture, blend, quads + 4 * static_cast<std::size_t>(done),
+                            quadCount - done, traits);
+    if (batch_.isFull()) flush();
   }
 }
 
@@ -626,54 +600,59 @@ int GLRenderer::keepInside(const Rect& bounds, const Vertex* quads, int quadCoun
 }
 
 void GLRenderer::flush() {
-  if (batchPoints_) {
+  if (batch_.holdsPoints()) {
     flushPoints();
     return;
   }
-  if (vertices_.empty() || !batchTexture_) {
-    vertices_.clear();
+  Texture* texture = batch_.texture();
+  if (batch_.empty() || !texture) {
+    batch_.clear();
     return;
   }
   // The picture may have changed (a glyph added to the atlas) since the
   // batch started.
-  const bool resident = textures_.makeResident(batchTexture_);
-  // A brighter subset: see gl_renderer_spread.cpp.
-  if (resident && inReducedPass_ && (reducedDivisor_ == 1 || reducedGain_ > 1.f) &&
-      drawSubsetBatch()) {
-    vertices_.clear();
+  const bool resident = textures_.makeResident(texture);
+  // A brighter subset, perhaps spread (gl_fill_software.cpp).
+  if (resident && software_ && inReducedPass_ && (reducedDivisor_ == 1 || reducedGain_ > 1.f) &&
+      software_->drawSubsetBatch(*this)) {
+    batch_.clear();
     return;
   }
-  if (resident) {
-    glBindTexture(GL_TEXTURE_2D, textures_.nameOf(batchTexture_));
-    useFilter(batchNearest_);
-    if (batchNearest_) nearestQuads_ += static_cast<int>(vertices_.size() / 4);
-    const int total = static_cast<int>(vertices_.size() / 4);
-    if (batchOpaque_) {
-      drawRun(0, total, true);
-    } else {
-      // A mixed run (pictures of one atlas): a large opaque stretch of it is
-      // drawn without blending, in a call of its own.
-      int from = 0;
-      for (int q = 0; q < total;) {
-        int end = q;
-        while (end < total && quadOpaque_[static_cast<std::size_t>(end)]) ++end;
-        if (end > q && worthACallOfItsOwn(q, end)) {
-          if (q > from) drawRun(from, q, false);
-          drawRun(q, end, true);
-          from = end;
-        }
-        q = std::max(end, q + 1);
-      }
-      if (from < total) drawRun(from, total, false);
-    }
+  if (resident) drawBatch(texture);
+  batch_.clear();
+}
+
+void GLRenderer::drawBatch(Texture* texture) {
+  const int total = batch_.quadCount();
+  const bool nearest = batch_.traits().nearest;
+  glBindTexture(GL_TEXTURE_2D, textures_.nameOf(texture));
+  useFilter(nearest);
+  if (nearest) nearestQuads_ += total;
+  if (batch_.traits().opaque) {
+    drawRun(0, total, true);
+    return;
   }
-  vertices_.clear();
+  // A mixed run (pictures of one atlas): a large opaque stretch of it is
+  // drawn without blending, in a call of its own.
+  const std::vector<bool>& opaque = batch_.quadOpaque();
+  int from = 0;
+  for (int q = 0; q < total;) {
+    int end = q;
+    while (end < total && opaque[static_cast<std::size_t>(end)]) ++end;
+    if (end > q && worthACallOfItsOwn(q, end)) {
+      if (q > from) drawRun(from, q, false);
+      drawRun(q, end, true);
+      from = end;
+    }
+    q = std::max(end, q + 1);
+  }
+  if (from < total) drawRun(from, total, false);
 }
 
 bool GLRenderer::worthACallOfItsOwn(int q0, int q1) const {
   double area = 0;
   for (int q = q0; q < q1; ++q) {
-    const Vertex* v = vertices_.data() + 4 * static_cast<std::size_t>(q);
+    const Vertex* v = batch_.vertices().data() + 4 * static_cast<std::size_t>(q);
     float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
     for (int k = 1; k < 4; ++k) {
       minX = std::min(minX, v[k].x), maxX = std::max(maxX, v[k].x);
@@ -685,21 +664,20 @@ bool GLRenderer::worthACallOfItsOwn(int q0, int q1) const {
 }
 
 void GLRenderer::drawRun(int q0, int q1, bool opaque) {
-  batchOpaque_ = opaque;
   const int n = q1 - q0;
-  const Vertex* v = vertices_.data() + 4 * static_cast<std::size_t>(q0);
-  applyFill(n);
+  const Vertex* v = batch_.vertices().data() + 4 * static_cast<std::size_t>(q0);
+  applyFill(n, opaque);
   const double t = timingStart();
   uploadVertices(v, 4 * static_cast<std::size_t>(n) * sizeof(Vertex));
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
-  countDraw(textures_.nameOf(batchTexture_), 4LL * n, pixelsOf(v, n), !batchOpaque_);
+  countDraw(textures_.nameOf(batch_.texture()), 4LL * n, pixelsOf(v, n), !opaque);
   ++drawCalls_;
   quads_ += n;
   if (timing_) {
     const bool reduced = inReducedPass_ && reducedDivisor_ > 1;
-    timingEnd(t,
-              {CallCost::Kind::Draw, batchTexture_, batchBlend_, n, reduced ? reducedDivisor_ : 1,
-               inReducedPass_ ? reducedGain_ : 1.f, coveredPixels(v, n), 0});
+    timingEnd(t, {CallCost::Kind::Draw, batch_.texture(), batch_.blend(), n,
+                  reduced ? reducedDivisor_ : 1, inReducedPass_ ? reducedGain_ : 1.f,
+                  coveredPixels(v, n), 0});
   }
 }
 
@@ -773,7 +751,7 @@ void GLRenderer::endFrame() {
   lastWork_ = work_;
   lastQuads_ = quads_;
   lastCalls_.swap(calls_);
-  batchTexture_ = nullptr;
+  batch_.reset();
   if (ready_) textures_.releaseUnused(white_);
 }
 
@@ -1179,20 +1157,20 @@ void GLRenderer::setGain(float gain) {
 // The program and blending of the batch about to be drawn: the general shader
 // in reduced passes (it has the gain) or with the shortcuts off, else the
 // plainest one that gives the same pixels.
-void GLRenderer::applyFill(int quadCount) {
-  if (batchOpaque_) {
+void GLRenderer::applyFill(int quadCount, bool opaque) {
+  if (opaque) {
     if (currentBlend_ != kBlendOff) glDisable(GL_BLEND);
     currentBlend_ = kBlendOff;
     unblended_ += quadCount;
   } else {
-    applyBlend(batchBlend_);
+    applyBlend(batch_.blend());
   }
-  if (batchPoints_) {
+  if (batch_.holdsPoints()) {
     useProgram(programs_.point.id);
   } else if (!shortcuts_ || inReducedPass_) {
     useProgram(programs_.general.id);
   } else {
-    useProgram(batchWhite_ ? programs_.textureOnly.id : programs_.modulate.id);
+    useProgram(batch_.traits().white ? programs_.textureOnly.id : programs_.modulate.id);
   }
 }
 
@@ -1321,7 +1299,7 @@ GLRenderer::PointFit GLRenderer::fitPoint(const Vertex* v, float largest, const 
 // none of the call's quads go this way, so the drawing order stays.
 bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int quadCount,
                                     BlendMode blend, bool opaque) {
-  if (!pointSprites_ || !batching_ || inReducedPass_ || !programs_.point.id ||
+  if (!pointSprites_ || !batch_.isBatching() || inReducedPass_ || !programs_.point.id ||
       quadCount < kMinPointRun) {
     return false;
   }
@@ -1345,33 +1323,23 @@ bool GLRenderer::appendPointSprites(Texture* texture, const Vertex* quads, int q
 // The points in pointScratch_, into batches of the same texture and blend.
 void GLRenderer::appendPoints(Texture* texture, BlendMode blend, bool opaque) {
   const int count = static_cast<int>(pointScratch_.size());
-  if (!batchPoints_ && !vertices_.empty()) flush();
+  if (!batch_.holdsPoints() && !batch_.empty()) flush();
   for (int done = 0; done < count;) {
-    const int inBatch = static_cast<int>(points_.size());
-    if (inBatch > 0 &&
-        (texture != batchTexture_ || blend != batchBlend_ || inBatch >= kMaxQuadsPerCall)) {
-      flush();
-    }
-    if (points_.empty()) batchOpaque_ = true;
-    batchOpaque_ = batchOpaque_ && opaque;
-    batchPoints_ = true;
-    batchTexture_ = texture;
-    batchBlend_ = blend;
-    const int n = std::min(kMaxQuadsPerCall - static_cast<int>(points_.size()), count - done);
-    const auto from = pointScratch_.begin() + done;
-    points_.insert(points_.end(), from, from + n);
-    done += n;
+    if (!batch_.takesPoints(texture, blend)) flush();
+    done += batch_.addPoints(texture, blend, pointScratch_.data() + done, count - done, opaque);
   }
 }
 
 void GLRenderer::flushPoints() {
-  if (!points_.empty() && batchTexture_ && textures_.makeResident(batchTexture_)) {
-    glBindTexture(GL_TEXTURE_2D, textures_.nameOf(batchTexture_));
+  const std::vector<PointVertex>& points = batch_.points();
+  Texture* texture = batch_.texture();
+  if (!points.empty() && texture && textures_.makeResident(texture)) {
+    glBindTexture(GL_TEXTURE_2D, textures_.nameOf(texture));
     useFilter(false);
-    applyFill(static_cast<int>(points_.size()));
-    pointSpritesDrawn_ += static_cast<int>(points_.size());
+    applyFill(static_cast<int>(points.size()), batch_.traits().opaque);
+    pointSpritesDrawn_ += static_cast<int>(points.size());
     const double t = timingStart();
-    uploadVertices(points_.data(), points_.size() * sizeof(PointVertex));
+    uploadVertices(points.data(), points.size() * sizeof(PointVertex));
     const auto stride = static_cast<GLsizei>(sizeof(PointVertex));
     glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(PointVertex, x)));
@@ -1386,25 +1354,22 @@ void GLRenderer::flushPoints() {
     // point whose centre is outside even though part of it shows.
     const int m = pointMargin_;
     if (m > 0) glViewport(-m, -m, frameW_ + 2 * m, frameH_ + 2 * m);
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points_.size()));
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size()));
     if (m > 0) glViewport(0, 0, frameW_, frameH_);
     bindQuadLayout();
-    const int n = static_cast<int>(points_.size());
+    const int n = static_cast<int>(points.size());
     double squares = 0;  // the squares, unclipped
-    if (countPixels_) {
-      for (const PointVertex& p : points_) squares += static_cast<double>(p.size) * p.size;
+    if (countPixels_ || timing_) {
+      for (const PointVertex& p : points) squares += static_cast<double>(p.size) * p.size;
     }
-    countDraw(textures_.nameOf(batchTexture_), n, squares, !batchOpaque_);
+    countDraw(textures_.nameOf(texture), n, countPixels_ ? squares : 0.0, !batch_.traits().opaque);
     ++drawCalls_;
     quads_ += n;
     if (timing_) {
-      double pixels = 0;  // the squares, unclipped
-      for (const PointVertex& p : points_) pixels += static_cast<double>(p.size) * p.size;
-      timingEnd(t, {CallCost::Kind::Draw, batchTexture_, batchBlend_, n, 1, 1.f, pixels, 0});
+      timingEnd(t, {CallCost::Kind::Draw, texture, batch_.blend(), n, 1, 1.f, squares, 0});
     }
   }
-  points_.clear();
-  batchPoints_ = false;
+  batch_.clear();
 }
 
 bool GLRenderer::readFrame(Image& out) {

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/gl_batch.h"
 #include "engine/gl_fill_strategy.h"
 #include "engine/gl_programs.h"
 #include "engine/gl_textures.h"
@@ -62,6 +64,8 @@ struct GLRendererOptions {
   PileFillOptions piles;
 };
 
+class SoftwareFill;
+
 class GLRenderer : public RenderContext {
  public:
   explicit GLRenderer(const GLRendererOptions& options = GLRendererOptions());
@@ -77,7 +81,7 @@ class GLRenderer : public RenderContext {
 
   // What it was made with.
   const GLRendererOptions& options() const { return options_; }
-  bool isBatching() const { return batching_; }
+  bool isBatching() const { return batch_.isBatching(); }
   bool hasFillShortcuts() const { return shortcuts_; }
   bool hasPointSprites() const { return pointSprites_; }
   int subsetGroups() const { return subsetGroups_; }
@@ -204,25 +208,8 @@ class GLRenderer : public RenderContext {
   const GLTextures& textures() const { return textures_; }
 
   // Quads one draw call can take (16-bit indices).
-  static constexpr int kMaxQuadsPerCall = 16384;
-
-  // A point sprite's vertex: the square's centre (window units), its side in
-  // frame pixels, its premultiplied colour.
-  struct PointVertex {
-    float x = 0.f, y = 0.f;
-    float size = 0.f;
-    uint8_t r = 255, g = 255, b = 255, a = 255;
-  };
-
-  // A vertex of the subset program: its position (window units), its
-  // sprite's middle (frame pixels) and texture coordinates per frame pixel,
-  // its premultiplied colour.
-  struct SubsetVertex {
-    float x = 0.f, y = 0.f;
-    float cx = 0.f, cy = 0.f;
-    float su = 0.f, sv = 0.f;
-    uint8_t r = 255, g = 255, b = 255, a = 255;
-  };
+  static constexpr int kMaxQuadsPerCall = GLBatch::kMaxQuads;
+  using PointVertex = GLPointVertex;
 
   // With call timing (GLRendererOptions::callTiming), what each call cost.
   struct CallCost {
@@ -278,7 +265,7 @@ class GLRenderer : public RenderContext {
   void setLeanUniforms();
   void useProgram(unsigned id);  // 0: the general one
   void setGain(float gain);
-  void applyFill(int quadCount);
+  void applyFill(int quadCount, bool opaque);
   static bool isAllWhite(const Vertex* quads, int quadCount);
   bool drawsOpaquely(const Texture* texture, const Vertex* quads, int quadCount,
                      BlendMode blend) const;
@@ -299,7 +286,6 @@ class GLRenderer : public RenderContext {
 
   GLRendererOptions options_;
   bool ready_ = false;
-  bool batching_ = true;
   bool offscreen_ = false;
   bool keptScreen_ = false;
   // The pixel size of the full frame the current target holds (0: none).
@@ -338,39 +324,23 @@ class GLRenderer : public RenderContext {
   PixelRect reducedScissor_;
   bool reducedIdle_ = false;
 
-  // Subsets drawn by the subset program, perhaps spread (gl_renderer_spread.cpp).
-  bool buildSubsetVertices(double sx, double sy);
-  void bindSubsetLayout();
-  bool ensureSpreadTarget(int width, int height);
-  bool drawSubsetBatch();
-  struct SpreadPlan;
-  bool planSpreadBox(SpreadPlan& p) const;
-  void planSpreadGroups(SpreadPlan& p, int quads);
-  void drawSpreadGroups(const SpreadPlan& p, int quads);
-  void compositeSpreadGroups(const SpreadPlan& p);
-  void warmSubsetDrawing();
-  bool subsetWarm_ = false;  // the subset's shader variants made in this context
-  int subsetGroups_ = -1;    // chosen when GL first starts
-  // What only a software rasteriser needs, chosen once when GL first starts.
+  int subsetGroups_ = -1;  // chosen when GL first starts
+  // What only a software rasteriser needs, chosen once when GL first starts;
+  // it draws subsets with the subset program (gl_fill_software.cpp).
   FillStrategy fill_;
   bool fillChosen_ = false;
+  friend class SoftwareFill;
+  std::unique_ptr<SoftwareFill> software_;
   PileFillOptions piles_;
-  unsigned spreadFramebuffer_ = 0;
-  unsigned spreadTexture_ = 0;
-  int spreadW_ = 0, spreadH_ = 0;
-  std::vector<SubsetVertex> subsetVertices_;
-  std::vector<Vertex> spreadQuads_;
 
   int frameW_ = 0, frameH_ = 0;        // pixel size of the current / last frame
   int pixelW_ = 0, pixelH_ = 0;        // setFramePixelSize
   float scaleX_ = 1.f, scaleY_ = 1.f;  // frame pixels per window unit
-  std::vector<Vertex> vertices_;
-  std::vector<bool> quadOpaque_;  // of each quad in vertices_
-  std::vector<Vertex> culled_;    // the quads of one call inside the clip
-  std::vector<Vertex> mapped_;    // the quads of one call moved onto their atlas page
-  Texture* batchTexture_ = nullptr;
-  BlendMode batchBlend_ = BlendMode::Normal;
-  int currentBlend_ = -1;  // unknown
+  GLBatch batch_;
+  void drawBatch(Texture* texture);
+  std::vector<Vertex> culled_;  // the quads of one call inside the clip
+  std::vector<Vertex> mapped_;  // the quads of one call moved onto their atlas page
+  int currentBlend_ = -1;       // unknown
   std::vector<PixelRect> scissors_;
   std::size_t baseScissors_ = 0;  // 1 in a partial frame: its region
   // The frame's clear, until its first draw shows whether it is needed.
@@ -406,12 +376,7 @@ class GLRenderer : public RenderContext {
   std::size_t vertexCapacity_ = 0;  // bytes of vertexBuffer_'s store
   float maxPointSize_ = 1.f;
   int maxViewportW_ = 0, maxViewportH_ = 0;
-  int pointMargin_ = 0;        // frame pixels the points' viewport reaches past each edge
-  bool batchOpaque_ = false;   // drawn without blending
-  bool batchWhite_ = true;     // every vertex colour opaque white
-  bool batchPoints_ = false;   // the batch is in points_, not vertices_
-  bool batchNearest_ = false;  // every quad shows its texels one to one
-  std::vector<PointVertex> points_;
+  int pointMargin_ = 0;  // frame pixels the points' viewport reaches past each edge
   std::vector<PointVertex> pointScratch_;
   int unblended_ = 0, lastUnblended_ = 0;
   int pointSpritesDrawn_ = 0, lastPointSprites_ = 0;

@@ -10,6 +10,8 @@
 // sprite (not from interpolated texture coordinates, which round differently
 // where a quad lies elsewhere), so a sprite moved by whole pixels gives the
 // same bytes, and the spread frame is the frame drawn directly.
+#include "engine/gl_fill_software.h"
+
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -25,7 +27,7 @@ namespace engine {
 
 namespace {
 
-static_assert(sizeof(GLRenderer::SubsetVertex) == 28, "subset vertices are packed 28-byte ones");
+static_assert(sizeof(SoftwareFill::SubsetVertex) == 28, "subset vertices are packed 28-byte ones");
 
 constexpr GLuint kPositionAttrib = GLAttribs::kPosition;
 constexpr GLuint kSpriteAttrib = GLAttribs::kSprite;
@@ -44,11 +46,11 @@ constexpr int kMaxTargetFrames = 1;
 // The batch's quads as subset vertices: every quad must map its texture
 // upright and unskewed (texture coordinates affine in the position, each
 // along one axis), so that one middle and one step per axis describe it.
-bool GLRenderer::buildSubsetVertices(double sx, double sy) {
-  const int n = static_cast<int>(vertices_.size() / 4);
-  subsetVertices_.resize(vertices_.size());
+bool SoftwareFill::buildSubsetVertices(const GLRenderer& r, double sx, double sy) {
+  const int n = static_cast<int>(r.batch_.vertices().size() / 4);
+  subsetVertices_.resize(r.batch_.vertices().size());
   for (int q = 0; q < n; ++q) {
-    const Vertex* v = vertices_.data() + 4 * static_cast<std::size_t>(q);
+    const Vertex* v = r.batch_.vertices().data() + 4 * static_cast<std::size_t>(q);
     double px[4], py[4];
     for (int k = 0; k < 4; ++k) {
       px[k] = v[k].x * sx;
@@ -102,7 +104,7 @@ bool GLRenderer::buildSubsetVertices(double sx, double sy) {
   return true;
 }
 
-void GLRenderer::bindSubsetLayout() {
+void SoftwareFill::bindSubsetLayout() {
   const auto stride = static_cast<GLsizei>(sizeof(SubsetVertex));
   glVertexAttribPointer(kPositionAttrib, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(SubsetVertex, x)));
@@ -112,11 +114,11 @@ void GLRenderer::bindSubsetLayout() {
                         reinterpret_cast<const void*>(offsetof(SubsetVertex, r)));
 }
 
-bool GLRenderer::ensureSpreadTarget(int width, int height) {
+bool SoftwareFill::ensureSpreadTarget(GLRenderer& r, int width, int height) {
   if (spreadFramebuffer_ && spreadW_ >= width && spreadH_ >= height) return true;
   const int w = std::max(width, spreadW_), h = std::max(height, spreadH_);
   spreadW_ = spreadH_ = 0;
-  if (!makeTextureTarget(w, h, GL_NEAREST, spreadFramebuffer_, spreadTexture_)) return false;
+  if (!r.makeTextureTarget(w, h, GL_NEAREST, spreadFramebuffer_, spreadTexture_)) return false;
   spreadW_ = w;
   spreadH_ = h;
   return true;
@@ -125,7 +127,7 @@ bool GLRenderer::ensureSpreadTarget(int width, int height) {
 // The target the pass draws into (the frame, or the reduced one, whose
 // viewport holds the frame shrunk by the divisor), the batch's box in its
 // pixels inside its clip, and the groups it is spread over.
-struct GLRenderer::SpreadPlan {
+struct SoftwareFill::SpreadPlan {
   bool reduced = false;
   int vw = 0, vh = 0;
   double sx = 1, sy = 1;  // target pixels per window unit
@@ -137,17 +139,17 @@ struct GLRenderer::SpreadPlan {
 };
 
 // False when nothing of the batch shows.
-bool GLRenderer::planSpreadBox(SpreadPlan& p) const {
-  float minX = vertices_[0].x, maxX = minX, minY = vertices_[0].y, maxY = minY;
-  for (const Vertex& v : vertices_) {
+bool SoftwareFill::planSpreadBox(const GLRenderer& r, SpreadPlan& p) {
+  float minX = r.batch_.vertices()[0].x, maxX = minX, minY = r.batch_.vertices()[0].y, maxY = minY;
+  for (const Vertex& v : r.batch_.vertices()) {
     minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
     minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
   }
-  PixelRect clip{0, 0, frameW_, frameH_};
+  GLRenderer::PixelRect clip{0, 0, r.frameW_, r.frameH_};
   if (p.reduced) {
-    clip = reducedScissor_;
-  } else if (!scissors_.empty()) {
-    clip = scissors_.back();
+    clip = r.reducedScissor_;
+  } else if (!r.scissors_.empty()) {
+    clip = r.scissors_.back();
   }
   auto pixel = [](double v, bool up) {
     const double q = up ? std::ceil(v) : std::floor(v);
@@ -161,14 +163,14 @@ bool GLRenderer::planSpreadBox(SpreadPlan& p) const {
 }
 
 // As many groups as make enough tiles of work, in parts of whole tiles.
-void GLRenderer::planSpreadGroups(SpreadPlan& p, int quads) {
+void SoftwareFill::planSpreadGroups(GLRenderer& r, SpreadPlan& p, int quads) {
   const int bw = p.bx1 - p.bx0, bh = p.by1 - p.by0;
   p.rw = (bw + kTile - 1) / kTile * kTile;
   p.rh = (bh + kTile - 1) / kTile * kTile;
-  int groups =
-      std::min({subsetGroups_, quads, std::max(1, kTargetTiles / (p.rw / kTile * (p.rh / kTile)))});
+  int groups = std::min(
+      {r.subsetGroups_, quads, std::max(1, kTargetTiles / (p.rw / kTile * (p.rh / kTile)))});
   const long frameArea = static_cast<long>(p.vw) * p.vh * kMaxTargetFrames;
-  const int maxSize = textures_.maxSize();
+  const int maxSize = r.textures_.maxSize();
   for (; groups > 1; --groups) {
     p.cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(groups))));
     p.rows = (groups + p.cols - 1) / p.cols;
@@ -177,30 +179,30 @@ void GLRenderer::planSpreadGroups(SpreadPlan& p, int quads) {
       break;
     }
   }
-  if (groups > 1 && !ensureSpreadTarget(p.cols * p.rw, p.rows * p.rh)) groups = 1;
+  if (groups > 1 && !ensureSpreadTarget(r, p.cols * p.rw, p.rows * p.rh)) groups = 1;
   p.groups = groups;
 }
 
 // The subset's draw calls: straight into the target with one group, else
 // each group from zero in its own part of the spread target.
-void GLRenderer::drawSpreadGroups(const SpreadPlan& p, int quads) {
-  glBindTexture(GL_TEXTURE_2D, textures_.nameOf(batchTexture_));
-  useFilter(false);
-  applyBlend(BlendMode::Additive);
-  useProgram(programs_.subset.id);
-  glUniform1f(programs_.subset.gain, reducedGain_);
-  glUniform1i(programs_.subset.sampler, 0);
-  glUniform4f(programs_.subset.projection, 2.f * scaleX_ / static_cast<float>(frameW_),
-              2.f * scaleY_ / static_cast<float>(frameH_), -1.f, -1.f);
-  uploadVertices(subsetVertices_.data(), subsetVertices_.size() * sizeof(SubsetVertex));
+void SoftwareFill::drawSpreadGroups(GLRenderer& r, const SpreadPlan& p, int quads) {
+  glBindTexture(GL_TEXTURE_2D, r.textures_.nameOf(r.batch_.texture()));
+  r.useFilter(false);
+  r.applyBlend(BlendMode::Additive);
+  r.useProgram(r.programs_.subset.id);
+  glUniform1f(r.programs_.subset.gain, r.reducedGain_);
+  glUniform1i(r.programs_.subset.sampler, 0);
+  glUniform4f(r.programs_.subset.projection, 2.f * r.scaleX_ / static_cast<float>(r.frameW_),
+              2.f * r.scaleY_ / static_cast<float>(r.frameH_), -1.f, -1.f);
+  r.uploadVertices(subsetVertices_.data(), subsetVertices_.size() * sizeof(SubsetVertex));
   bindSubsetLayout();
   if (p.groups <= 1) {
-    glUniform2f(programs_.subset.shift, 0.f, 0.f);
+    glUniform2f(r.programs_.subset.shift, 0.f, 0.f);
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
-    countDraw(textures_.nameOf(batchTexture_), 4LL * quads, pixelsOf(vertices_.data(), quads),
-              true);
-    ++drawCalls_;
-    bindQuadLayout();
+    r.countDraw(r.textures_.nameOf(r.batch_.texture()), 4LL * quads,
+                r.pixelsOf(r.batch_.vertices().data(), quads), true);
+    ++r.drawCalls_;
+    r.bindQuadLayout();
     return;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, spreadFramebuffer_);
@@ -217,28 +219,29 @@ void GLRenderer::drawSpreadGroups(const SpreadPlan& p, int quads) {
     const int q1 = static_cast<int>(static_cast<long>(quads) * (g + 1) / p.groups);
     glViewport(rx - p.bx0, ry - p.by0, p.vw, p.vh);
     glScissor(rx, ry, bw, bh);
-    glUniform2f(programs_.subset.shift, static_cast<float>(rx - p.bx0),
+    glUniform2f(r.programs_.subset.shift, static_cast<float>(rx - p.bx0),
                 static_cast<float>(ry - p.by0));
     glDrawElements(
         GL_TRIANGLES, (q1 - q0) * 6, GL_UNSIGNED_SHORT,
         reinterpret_cast<const void*>(static_cast<std::size_t>(q0) * 6 * sizeof(uint16_t)));
-    countDraw(textures_.nameOf(batchTexture_), 4LL * (q1 - q0),
-              pixelsOf(vertices_.data() + 4 * static_cast<std::size_t>(q0), q1 - q0), true);
-    ++drawCalls_;
+    r.countDraw(r.textures_.nameOf(r.batch_.texture()), 4LL * (q1 - q0),
+                r.pixelsOf(r.batch_.vertices().data() + 4 * static_cast<std::size_t>(q0), q1 - q0),
+                true);
+    ++r.drawCalls_;
   }
-  bindQuadLayout();
+  r.bindQuadLayout();
 }
 
 // The parts added over the pass's target, one after another, texel for pixel.
-void GLRenderer::compositeSpreadGroups(const SpreadPlan& p) {
+void SoftwareFill::compositeSpreadGroups(GLRenderer& r, const SpreadPlan& p) {
   if (p.reduced) {
-    glBindFramebuffer(GL_FRAMEBUFFER, reducedFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.reducedFramebuffer_);
     glViewport(0, 0, p.vw, p.vh);
-    glScissor(reducedScissor_.x, reducedScissor_.y, reducedScissor_.w, reducedScissor_.h);
+    glScissor(r.reducedScissor_.x, r.reducedScissor_.y, r.reducedScissor_.w, r.reducedScissor_.h);
   } else {
-    bindFrameTarget();
-    glViewport(0, 0, frameW_, frameH_);
-    applyScissor();
+    r.bindFrameTarget();
+    glViewport(0, 0, r.frameW_, r.frameH_);
+    r.applyScissor();
   }
   spreadQuads_.clear();
   const auto fx = static_cast<float>(p.sx), fy = static_cast<float>(p.sy);
@@ -262,62 +265,83 @@ void GLRenderer::compositeSpreadGroups(const SpreadPlan& p) {
     }
   }
   glBindTexture(GL_TEXTURE_2D, spreadTexture_);
-  useFilter(true);
-  useProgram(shortcuts_ && programs_.textureOnly.id ? programs_.textureOnly.id
-                                                    : programs_.general.id);
-  if (currentProgram_ == programs_.general.id) glUniform1f(programs_.general.gain, 1.f);
-  const double tc = timingStart();
-  uploadVertices(spreadQuads_.data(), spreadQuads_.size() * sizeof(Vertex));
+  r.useFilter(true);
+  r.useProgram(r.shortcuts_ && r.programs_.textureOnly.id ? r.programs_.textureOnly.id
+                                                          : r.programs_.general.id);
+  if (r.currentProgram_ == r.programs_.general.id) glUniform1f(r.programs_.general.gain, 1.f);
+  const double tc = r.timingStart();
+  r.uploadVertices(spreadQuads_.data(), spreadQuads_.size() * sizeof(Vertex));
   glDrawElements(GL_TRIANGLES, p.groups * 6, GL_UNSIGNED_SHORT, nullptr);
-  countDraw(spreadTexture_, 4LL * p.groups,
-            countPixels_ ? static_cast<double>(p.bx1 - p.bx0) * (p.by1 - p.by0) * p.groups : 0.0,
-            true);
-  ++drawCalls_;
-  quads_ += p.groups;
-  if (currentProgram_ == programs_.general.id) glUniform1f(programs_.general.gain, reducedGain_);
-  if (timing_) {
-    CallCost cost{CallCost::Kind::Composite,
-                  nullptr,
-                  BlendMode::Additive,
-                  p.groups,
-                  p.divisor(),
-                  1.f,
-                  static_cast<double>(p.bx1 - p.bx0) * (p.by1 - p.by0) * p.groups,
-                  0};
+  r.countDraw(
+      spreadTexture_, 4LL * p.groups,
+      r.countPixels_ ? static_cast<double>(p.bx1 - p.bx0) * (p.by1 - p.by0) * p.groups : 0.0, true);
+  ++r.drawCalls_;
+  r.quads_ += p.groups;
+  if (r.currentProgram_ == r.programs_.general.id)
+    glUniform1f(r.programs_.general.gain, r.reducedGain_);
+  if (r.timing_) {
+    GLRenderer::CallCost cost{GLRenderer::CallCost::Kind::Composite,
+                              nullptr,
+                              BlendMode::Additive,
+                              p.groups,
+                              p.divisor(),
+                              1.f,
+                              static_cast<double>(p.bx1 - p.bx0) * (p.by1 - p.by0) * p.groups,
+                              0};
     cost.spread = true;
-    timingEnd(tc, cost);
+    r.timingEnd(tc, cost);
   }
 }
 
 // The batch (a gain pass, additive: a brighter subset, at full size or in
 // the reduced target) through the subset program: directly with one group,
 // else spread. False when it cannot be: the general way draws it then.
-bool GLRenderer::drawSubsetBatch() {
-  if (!programs_.subset.id || subsetGroups_ < 1 || batchPoints_ || batchOpaque_ ||
-      batchBlend_ != BlendMode::Additive || !batchTexture_ || batchTexture_->atlasPage() ||
-      !textures_.nameOf(batchTexture_) || !inReducedPass_ || reducedIdle_) {
+bool SoftwareFill::drawSubsetBatch(GLRenderer& r) {
+  if (!r.programs_.subset.id || r.subsetGroups_ < 1 || r.batch_.holdsPoints() ||
+      r.batch_.traits().opaque || r.batch_.blend() != BlendMode::Additive || !r.batch_.texture() ||
+      r.batch_.texture()->atlasPage() || !r.textures_.nameOf(r.batch_.texture()) ||
+      !r.inReducedPass_ || r.reducedIdle_) {
     return false;
   }
-  const int n = static_cast<int>(vertices_.size() / 4);
+  const int n = static_cast<int>(r.batch_.vertices().size() / 4);
   SpreadPlan p;
-  p.reduced = reducedDivisor_ > 1;
-  p.divisorOf = reducedDivisor_;
-  p.vw = p.reduced ? (frameW_ + reducedDivisor_ - 1) / reducedDivisor_ : frameW_;
-  p.vh = p.reduced ? (frameH_ + reducedDivisor_ - 1) / reducedDivisor_ : frameH_;
-  p.sx = static_cast<double>(scaleX_) * p.vw / frameW_;
-  p.sy = static_cast<double>(scaleY_) * p.vh / frameH_;
-  if (n == 0 || !buildSubsetVertices(p.sx, p.sy)) return false;
-  if (!planSpreadBox(p)) return true;  // nothing of it shows
-  planSpreadGroups(p, n);
-  const double t = timingStart();
-  drawSpreadGroups(p, n);
-  quads_ += n;
-  if (timing_) {
-    timingEnd(t, {CallCost::Kind::Draw, batchTexture_, batchBlend_, n, p.divisor(), reducedGain_,
-                  coveredPixels(vertices_.data(), n), 0});
+  p.reduced = r.reducedDivisor_ > 1;
+  p.divisorOf = r.reducedDivisor_;
+  p.vw = p.reduced ? (r.frameW_ + r.reducedDivisor_ - 1) / r.reducedDivisor_ : r.frameW_;
+  p.vh = p.reduced ? (r.frameH_ + r.reducedDivisor_ - 1) / r.reducedDivisor_ : r.frameH_;
+  p.sx = static_cast<double>(r.scaleX_) * p.vw / r.frameW_;
+  p.sy = static_cast<double>(r.scaleY_) * p.vh / r.frameH_;
+  if (n == 0 || !buildSubsetVertices(r, p.sx, p.sy)) return false;
+  if (!planSpreadBox(r, p)) return true;  // nothing of it shows
+  planSpreadGroups(r, p, n);
+  const double t = r.timingStart();
+  drawSpreadGroups(r, p, n);
+  r.quads_ += n;
+  if (r.timing_) {
+    r.timingEnd(
+        t, {GLRenderer::CallCost::Kind::Draw, r.batch_.texture(), r.batch_.blend(), n, p.divisor(),
+            r.reducedGain_, r.coveredPixels(r.batch_.vertices().data(), n), 0});
   }
-  if (p.groups > 1) compositeSpreadGroups(p);
+  if (p.groups > 1) compositeSpreadGroups(r, p);
   return true;
+}
+
+void SoftwareFill::adjust(const GLRenderer& r, PileFillOptions& o) {
+  // Spread between a software rasteriser's threads, whole squares are
+  // cheaper than rings round the core with its proof and triangles.
+  o.wholeUprightSubsets = r.programs_.subset.id != 0 && r.subsetGroups_ >= 1;
+}
+
+void SoftwareFill::forget() {
+  subsetWarm_ = false;
+  spreadFramebuffer_ = spreadTexture_ = 0;
+  spreadW_ = spreadH_ = 0;
+}
+
+void SoftwareFill::destroy() {
+  if (spreadFramebuffer_) glDeleteFramebuffers(1, &spreadFramebuffer_);
+  if (spreadTexture_) glDeleteTextures(1, &spreadTexture_);
+  forget();
 }
 
 // A software rasteriser compiles a shader for each new combination of
@@ -325,10 +349,11 @@ bool GLRenderer::drawSubsetBatch() {
 // made at the first frame instead of a burst's first, which has enough to do.
 // Nothing visible changes: one sprite on one pixel of the spread target, then
 // a cleared texel of it added over one pixel of the frame.
-void GLRenderer::warmSubsetDrawing() {
+void SoftwareFill::warm(GLRenderer& r) {
+  if (subsetWarm_ || !r.programs_.subset.id || r.subsetGroups_ < 1) return;
   subsetWarm_ = true;
-  if (!textures_.makeResident(white_) || !ensureSpreadTarget(kTile, kTile)) {
-    bindFrameTarget();
+  if (!r.textures_.makeResident(r.white_) || !ensureSpreadTarget(r, kTile, kTile)) {
+    r.bindFrameTarget();
     return;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, spreadFramebuffer_);
@@ -338,15 +363,15 @@ void GLRenderer::warmSubsetDrawing() {
   glClearColor(0.f, 0.f, 0.f, 0.f);
   glClear(GL_COLOR_BUFFER_BIT);
   glScissor(0, 0, 1, 1);
-  applyBlend(BlendMode::Additive);
-  useProgram(programs_.subset.id);
+  r.applyBlend(BlendMode::Additive);
+  r.useProgram(r.programs_.subset.id);
   const auto w = static_cast<float>(spreadW_), h = static_cast<float>(spreadH_);
-  glUniform4f(programs_.subset.projection, 2.f / w, 2.f / h, -1.f, -1.f);
-  glUniform1i(programs_.subset.sampler, 0);
-  glUniform1f(programs_.subset.gain, 16.f);
-  glUniform2f(programs_.subset.shift, 0.f, 0.f);
-  glBindTexture(GL_TEXTURE_2D, textures_.nameOf(white_));
-  useFilter(false);
+  glUniform4f(r.programs_.subset.projection, 2.f / w, 2.f / h, -1.f, -1.f);
+  glUniform1i(r.programs_.subset.sampler, 0);
+  glUniform1f(r.programs_.subset.gain, 16.f);
+  glUniform2f(r.programs_.subset.shift, 0.f, 0.f);
+  glBindTexture(GL_TEXTURE_2D, r.textures_.nameOf(r.white_));
+  r.useFilter(false);
   SubsetVertex sprite[4];
   const float xs[4] = {0.f, 1.f, 1.f, 0.f}, ys[4] = {0.f, 0.f, 1.f, 1.f};
   for (int i = 0; i < 4; ++i) {
@@ -356,29 +381,29 @@ void GLRenderer::warmSubsetDrawing() {
     sprite[i].su = 1.f;
     sprite[i].sv = -1.f;
   }
-  uploadVertices(sprite, sizeof sprite);
+  r.uploadVertices(sprite, sizeof sprite);
   bindSubsetLayout();
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-  bindQuadLayout();
+  r.bindQuadLayout();
   // The parts' composite: texel (1, 1), still clear, over the frame's first pixel.
-  bindFrameTarget();
-  glViewport(0, 0, frameW_, frameH_);
+  r.bindFrameTarget();
+  glViewport(0, 0, r.frameW_, r.frameH_);
   glScissor(0, 0, 1, 1);
   glBindTexture(GL_TEXTURE_2D, spreadTexture_);
-  useFilter(true);
-  useProgram(shortcuts_ && programs_.textureOnly.id ? programs_.textureOnly.id
-                                                    : programs_.general.id);
+  r.useFilter(true);
+  r.useProgram(r.shortcuts_ && r.programs_.textureOnly.id ? r.programs_.textureOnly.id
+                                                          : r.programs_.general.id);
   Vertex quad[4];
   for (int i = 0; i < 4; ++i) {
-    quad[i].x = xs[i] / scaleX_;
-    quad[i].y = ys[i] / scaleY_;
+    quad[i].x = xs[i] / r.scaleX_;
+    quad[i].y = ys[i] / r.scaleY_;
     quad[i].u = 1.5f / w;
     quad[i].v = 1.5f / h;
   }
-  uploadVertices(quad, sizeof quad);
+  r.uploadVertices(quad, sizeof quad);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
   glDisable(GL_SCISSOR_TEST);
-  useProgram(programs_.general.id);
+  r.useProgram(r.programs_.general.id);
 }
 
 }  // namespace engine
