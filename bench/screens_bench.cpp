@@ -16,7 +16,8 @@
 // frame, and our CPU time until the frame is handed to GL (this thread's).
 // --whole-game: one whole game, every frame counted, through the recorder as
 // the program draws, at 540x960, 1080x2400 and 1440x3200 (or the sizes
-// given), each ending with one summary line.
+// given), each ending with one summary line. It draws the general way, as
+// on any GPU (--subset-groups N: spread as on a software rasteriser).
 // --idle: the screens without bursts (title, settings, help, ranking, list)
 // left alone for 10 s after their intro (the title's 8 s, 25 s for the
 // others: the settings screen plays for 20 s, its last petals fade by 24):
@@ -684,7 +685,8 @@ int runWholeGame(const Config& cfg, int w, int hgt) {
   {
     GLRendererOptions options;
     options.offscreen = true;
-    options.subsetGroups = cfg.subsetGroups;
+    // The work counted is what any GPU does: the general path unless asked.
+    options.subsetGroups = cfg.subsetGroups < 0 ? 0 : cfg.subsetGroups;
     options.pixelCounting = true;
     // The calls are kept only while timed, which slows every frame.
     options.callTiming = cfg.whyCalls;
@@ -692,6 +694,10 @@ int runWholeGame(const Config& cfg, int w, int hgt) {
     if (!renderer.init()) {
       std::fprintf(stderr, "screens_bench: the renderer does not start\n");
       return 1;
+    }
+    if (renderer.subsetGroups() > 0) {
+      std::printf("whole game %dx%d: subsets spread in %d groups, as on a software rasteriser\n", w,
+                  hgt, renderer.subsetGroups());
     }
     harness::Options o;
     o.windowSize = Size(static_cast<float>(w), static_cast<float>(hgt));
