@@ -83,6 +83,8 @@ class TwoRendererWalk {
     // first renderer that keeps nothing from one frame to the next (a frame
     // recorder needs every frame). Far cheaper on a software rasteriser.
     bool firstDrawsEveryFrame = true;
+    // The walk ends after this phase.
+    Phase lastPhase = Phase::Settings;
     // How each renderer draws (both off-screen, whatever these say).
     engine::GLRendererOptions first, second;
   };
@@ -169,24 +171,24 @@ class TwoRendererWalk {
     const float w = static_cast<float>(options_.width), h = static_cast<float>(options_.height);
     begin(Phase::TitleIntro);
     seconds(7.f);
-    finish();
+    if (!finish()) return;
     begin(Phase::TitleIdle);
     seconds(2.f);
-    finish();
+    if (!finish()) return;
 
     begin(Phase::BoardShown);
     ASSERT_TRUE(tap(h_->findByTag(TopMenu::kTagNormalButton))) << "no normal game button";
     seconds(3.5f);
-    finish();
+    if (!finish()) return;
     begin(Phase::GameWon);
     PlayLayer* g = game();
     ASSERT_NE(g, nullptr) << "no game";
     playToTheEnd(g);
     if (::testing::Test::HasFatalFailure()) return;
-    finish();
+    if (!finish()) return;
     begin(Phase::WinScreen);
     seconds(3.f);
-    finish();
+    if (!finish()) return;
 
     begin(Phase::GameLost);
     ASSERT_TRUE(tap(h_->findByTag(PlayLayer::kTagStop))) << "no stop button on the win screen";
@@ -207,10 +209,10 @@ class TwoRendererWalk {
     }
     playToTheEnd(g);
     if (::testing::Test::HasFatalFailure()) return;
-    finish();
+    if (!finish()) return;
     begin(Phase::LoseScreen);
     seconds(6.f);
-    finish();
+    if (!finish()) return;
 
     begin(Phase::Encyclopedia);
     ASSERT_TRUE(tap(h_->findByTag(PlayLayer::kTagStop))) << "no stop button on the lose screen";
@@ -230,20 +232,22 @@ class TwoRendererWalk {
     seconds(1.5f);
     ASSERT_TRUE(tap(h_->findByTag(20000))) << "no way back from the encyclopedia";
     seconds(2.f);
-    finish();
+    if (!finish()) return;
 
     begin(Phase::Settings);
     ASSERT_TRUE(tap(h_->findByTag(TopMenu::kTagSetting))) << "no settings button";
     seconds(1.5f);
-    finish();
+    if (!finish()) return;
   }
 
   void begin(Phase p) {
     phase_ = p;
     if (hooks_->phaseStarts) hooks_->phaseStarts(p);
   }
-  void finish() {
+  // False after the last phase asked for: the walk ends there.
+  bool finish() {
     if (hooks_->phaseEnds) hooks_->phaseEnds(phase_);
+    return phase_ != options_.lastPhase;
   }
 
   void frame() {

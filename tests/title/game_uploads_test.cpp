@@ -30,6 +30,8 @@ TEST(GameUploads, NoFrameOfAWonGameUploadsAfterItsScenesFirst) {
     o.height = size.h;
     o.compareEvery = 1000000;  // the second renderer is not needed
     o.first.subsetGroups = 0;  // drawn the way a GPU is given it
+    // Nothing after the win screen is watched.
+    o.lastPhase = TwoRendererWalk::Phase::WinScreen;
     ASSERT_TRUE(walk.start(o));
     bool watching = false, stop = false;
     const Scene* last = nullptr;
