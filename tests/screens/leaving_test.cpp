@@ -72,10 +72,12 @@ const Screen kScreens[] = {
        tapTheDialogsOK(h, layer);  // the notice
        h.tapNode(layer->reviewButton());
        tapTheDialogsOK(h, layer);
-       h.tapNode(layer->publisherButton(2));
+       h.tapNode(layer->storeButton());
+       for (int n = 1; n <= 3; ++n) h.tapNode(layer->publisherButton(n));
        h.tapNode(layer->backButton());
        EXPECT_EQ(progress::unlockedCount(h.store(), progress::kPersonCount), 0);
-       EXPECT_EQ(h.countLogged("NetLauncher::launchUrl()"), 2);
+       // The review, the store and the three publisher pages.
+       EXPECT_EQ(h.countLogged("NetLauncher::launchUrl()"), 5);
      }},
 };
 
