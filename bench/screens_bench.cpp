@@ -2,9 +2,13 @@
 // 768 x 1024: the real scenes driven headless the way a player drives them
 // (title after its intro, a game with its bursts, the lose screen with its
 // rain, the encyclopedia list while it is dragged, a person's page). Then the
-// peer: the same 10,000-sprite rain drawn by our renderer and by SDL2's own
-// (software and OpenGL ES 2 back ends, SDL_RenderGeometry) in one run, with
-// the ratios. The machine is shared: compare medians and same-run ratios.
+// peers: the same rain of 10,000 and of 100,000 sprites drawn by our
+// renderer, by SDL2's own (software and OpenGL ES 2 back ends, each with
+// SDL_RenderGeometry in two corner orders and with SDL_RenderCopy), by SFML's
+// vertex array (when the bench is built with SFML and an X display is there:
+// run it under xvfb-run) and by one plain CPU loop, in one run, with wall
+// time, CPU time across threads and every ratio. The machine is shared:
+// compare medians and same-run ratios.
 //
 //   screens_bench [--touches N] [--frames N] [--rounds N]
 //                 [--only screens|board|peer] [--passes] [--recorder]
@@ -55,6 +59,13 @@
 #include "platform/headless/harness.h"
 #include "progress/Progress.h"
 #include "title/TopMenu.h"
+
+#ifdef ZENDARA_BENCH_SFML
+#include <GLES2/gl2.h>
+#include <unistd.h>
+
+#include <SFML/Graphics.hpp>
+#endif
 
 using namespace engine;
 
@@ -806,7 +817,7 @@ Image dropImage(bool premultiplied) {
 struct RainScene {
   std::unique_ptr<Director> director;
   ParticleSystem* rain = nullptr;
-  static constexpr int kCount = 10000;
+  int count = 10000;
 
   void make() {
     director = std::make_unique<Director>(Size(kWidth, kHeight));
@@ -814,7 +825,7 @@ struct RainScene {
     Sprite* bg = Sprite::createWithTexture(Texture::createWithImage(backgroundImage(), "peer-bg"));
     bg->setAnchorPoint({0, 0});
     scene->addChild(bg);
-    rain = ParticleSystem::createRain(kCount);
+    rain = ParticleSystem::createRain(count);
     rain->setTexture(Texture::createWithImage(dropImage(true), "peer-drop"));
     rain->setPosition(kWidth / 2.f, static_cast<float>(kHeight));
     rain->setPosVar({kWidth / 2.f, 0.f});
@@ -843,6 +854,9 @@ struct SdlPeer {
   // SDL gets first: its software renderer draws a quad handed it top-left
   // first (our upper-left) at about twice the speed.
   bool topLeftFirst = false;
+  // Each drop its own SDL_RenderCopy (its colour as the texture's colour and
+  // alpha modulation) instead of one SDL_RenderGeometry.
+  bool copies = false;
 
   ~SdlPeer() {
     if (background) SDL_DestroyTexture(background);
@@ -886,6 +900,10 @@ struct SdlPeer {
   // The drops of the captured frame (our premultiplied quads, y up) as SDL
   // vertices (straight colour, y down), then the frame, waited for.
   void draw(const Capture& frame) {
+    if (copies) {
+      drawCopies(frame);
+      return;
+    }
     vertices.clear();
     indices.clear();
     for (const Capture::Run& run : frame.runs) {
@@ -914,12 +932,84 @@ struct SdlPeer {
     SDL_RenderCopy(renderer, background, nullptr, nullptr);
     SDL_RenderGeometry(renderer, drop, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
-    // Reading a pixel waits until the frame is really drawn.
+    waitForFrame();
+  }
+  void drawCopies(const Capture& frame) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, background, nullptr, nullptr);
+    for (const Capture::Run& run : frame.runs) {
+      if (run.vertices.size() <= 4) continue;
+      for (std::size_t q = 0; q + 3 < run.vertices.size(); q += 4) {
+        const Vertex& lo = run.vertices[q];
+        const Vertex& hi = run.vertices[q + 2];
+        const unsigned a = lo.a;
+        auto straight = [a](unsigned c) {
+          return static_cast<Uint8>(a ? std::min(255u, (c * 255u + a / 2) / a) : 0u);
+        };
+        SDL_SetTextureColorMod(drop, straight(lo.r), straight(lo.g), straight(lo.b));
+        SDL_SetTextureAlphaMod(drop, static_cast<Uint8>(a));
+        const SDL_FRect to{lo.x, kHeight - hi.y, hi.x - lo.x, hi.y - lo.y};
+        SDL_RenderCopyF(renderer, drop, nullptr, &to);
+      }
+    }
+    waitForFrame();
+  }
+  // Reading a pixel waits until the frame is really drawn.
+  void waitForFrame() {
     Uint32 pixel = 0;
     SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
   }
 };
+
+#ifdef ZENDARA_BENCH_SFML
+// SFML's vertex array (its way to draw many sprites of one texture in one
+// call) into an off-screen render texture, straight colours as SFML blends.
+// Its contexts are GLX ones and need an X display.
+struct SfmlPeer {
+  sf::RenderTexture target;
+  sf::Texture background, drop;
+  sf::VertexArray drops{sf::Quads};
+  float dropSide = 8.f;
+
+  bool make() {
+    Image bg = backgroundImage();
+    Image d = dropImage(false);
+    if (!target.create(kWidth, kHeight) || !background.create(bg.width, bg.height) ||
+        !drop.create(d.width, d.height)) {
+      return false;
+    }
+    background.update(bg.rgba.data());
+    drop.update(d.rgba.data());
+    dropSide = static_cast<float>(d.width);
+    return true;
+  }
+  void draw(const Capture& frame) {
+    drops.clear();
+    for (const Capture::Run& run : frame.runs) {
+      if (run.vertices.size() <= 4) continue;
+      for (const Vertex& v : run.vertices) {
+        const unsigned a = v.a;
+        auto straight = [a](unsigned c) {
+          return static_cast<sf::Uint8>(a ? std::min(255u, (c * 255u + a / 2) / a) : 0u);
+        };
+        drops.append(sf::Vertex(
+            sf::Vector2f(v.x, kHeight - v.y),
+            sf::Color(straight(v.r), straight(v.g), straight(v.b), static_cast<sf::Uint8>(a)),
+            sf::Vector2f(v.u * dropSide, v.v * dropSide)));
+      }
+    }
+    target.setActive(true);
+    target.clear(sf::Color::Black);
+    target.draw(sf::Sprite(background), sf::RenderStates(sf::BlendNone));
+    target.draw(drops, &drop);
+    target.display();
+    glFinish();  // the frame really drawn
+  }
+};
+
+#endif
 
 // The floor: the same frame blended by one plain loop on one thread (the
 // background copied, then each drop's texels, nearest, over its pixels).
@@ -984,27 +1074,83 @@ struct Timed {
   }
 };
 
-void runPeer(const Config& cfg, desktop::GLWindow& window, GLRenderer& ours) {
+#ifdef ZENDARA_BENCH_SFML
+// SFML's frames are drawn by this program started again (--sfml-rain): a
+// thread has one current context across EGL (ours and SDL's) and GLX
+// (SFML's), and SFML makes its own current behind our back. The other
+// process makes the same rain and prints each frame's wall and CPU time.
+bool timeSfml(int count, int frames, Timed& out) {
+  if (!std::getenv("DISPLAY")) return false;
+  char command[256];
+  std::snprintf(command, sizeof command, "/proc/%d/exe --sfml-rain %d %d",
+                static_cast<int>(::getpid()), count, frames);
+  std::fflush(stdout);
+  FILE* in = ::popen(command, "r");
+  if (!in) return false;
+  double wall = 0, cpu = 0;
+  while (std::fscanf(in, "%lf %lf", &wall, &cpu) == 2) {
+    out.wall.push_back(wall);
+    out.cpu.push_back(cpu);
+  }
+  ::pclose(in);
+  return !out.wall.empty();
+}
+
+// The other side: the rain of `count` drops, `frames` frames through SFML.
+int runSfmlRain(int count, int frames) {
   RainScene scene;
+  scene.count = count;
   scene.make();
   Capture capture;
-  // Each SDL back end with our corner order and top-left first.
-  SdlPeer peers[4];
-  const char* const names[4] = {"SDL2 software", "SDL2 software, top-left", "SDL2 opengles2",
-                                "SDL2 opengles2, top-left"};
-  bool have[4];
-  for (int p = 0; p < 4; ++p) {
-    peers[p].topLeftFirst = p % 2 == 1;
-    have[p] = p < 2 ? peers[p].makeSoftware() : peers[p].makeGLES2();
+  scene.director->setRenderContext(&capture);
+  SfmlPeer peer;
+  if (!peer.make()) return 1;
+  Timed t;
+  for (int i = 0; i < frames; ++i) {
+    t.frame([&] {
+      scene.director->mainLoop(kDt);
+      peer.draw(capture);
+    });
+    std::printf("%.4f %.4f\n", t.wall.back(), t.cpu.back());
+  }
+  scene.director.reset();
+  TextureCache::purge();
+  AutoreleasePool::instance().drain();
+  return 0;
+}
+#endif
+
+// The rain of `count` drops, every peer in turn within each round.
+void runPeerOnce(const Config& cfg, desktop::GLWindow& window, GLRenderer& ours, int count) {
+  RainScene scene;
+  scene.count = count;
+  scene.make();
+  Capture capture;
+  // Each SDL back end with our corner order, top-left first, and one copy a drop.
+  constexpr int kSdl = 6;
+  SdlPeer peers[kSdl];
+  const char* const names[kSdl] = {
+      "SDL2 software, geometry",  "SDL2 software, geometry top-left",  "SDL2 software, copies",
+      "SDL2 opengles2, geometry", "SDL2 opengles2, geometry top-left", "SDL2 opengles2, copies"};
+  bool have[kSdl];
+  for (int p = 0; p < kSdl; ++p) {
+    peers[p].topLeftFirst = p % 3 == 1;
+    peers[p].copies = p % 3 == 2;
+    have[p] = p < 3 ? peers[p].makeSoftware() : peers[p].makeGLES2();
     if (!have[p]) std::printf("%s: not available (%s)\n", names[p], SDL_GetError());
   }
+#ifndef ZENDARA_BENCH_SFML
+  std::printf("SFML vertex array: not built (no SFML found when the bench was configured)\n");
+#endif
+  // Fewer frames of the large rain: the slowest peers take a tenth of a second.
+  const int frames = count > 20000 ? std::max(5, cfg.peerFrames / 4) : cfg.peerFrames;
   CpuBlend floor;
-  Timed tOurs, tPeers[4], tFloor;
+  Timed tOurs, tPeers[kSdl], tSfml, tFloor;
   int drops = 0, calls = 0;
   for (int round = 0; round < cfg.rounds; ++round) {
     window.makeCurrent();
     scene.director->setRenderContext(&ours);
-    for (int i = 0; i < cfg.peerFrames; ++i) {
+    for (int i = 0; i < frames; ++i) {
       tOurs.frame([&] {
         scene.director->mainLoop(kDt);
         window.finish();
@@ -1013,44 +1159,73 @@ void runPeer(const Config& cfg, desktop::GLWindow& window, GLRenderer& ours) {
     calls = ours.lastFrameDrawCalls();
     drops = scene.rain->getParticleCount();
     scene.director->setRenderContext(&capture);
-    for (int p = 0; p < 4; ++p) {
+    for (int p = 0; p < kSdl; ++p) {
       if (!have[p]) continue;
-      for (int i = 0; i < cfg.peerFrames; ++i) {
+      for (int i = 0; i < frames; ++i) {
         tPeers[p].frame([&] {
           scene.director->mainLoop(kDt);
           peers[p].draw(capture);
         });
       }
     }
-    for (int i = 0; i < cfg.peerFrames; ++i) {
+    for (int i = 0; i < frames; ++i) {
       tFloor.frame([&] {
         scene.director->mainLoop(kDt);
         floor.draw(capture);
       });
     }
   }
+#ifdef ZENDARA_BENCH_SFML
+  if (!timeSfml(count, cfg.rounds * frames, tSfml)) {
+    std::printf("SFML vertex array: not available (no X display: run under xvfb-run)\n");
+  }
+#endif
   window.makeCurrent();
   scene.director->setRenderContext(nullptr);
 
   std::printf(
       "\nrain scene: %d drops of 8x8 from one texture over a %dx%d background, %d rounds"
-      " x %d frames, same run (wall and CPU across threads, medians)\n",
-      drops, kWidth, kHeight, cfg.rounds, cfg.peerFrames);
+      " x %d frames, same run (wall and CPU across threads, medians; each frame includes the"
+      " rain's own update)\n",
+      drops, kWidth, kHeight, cfg.rounds, frames);
   const double ms = median(tOurs.wall), cpu = median(tOurs.cpu);
-  std::printf("  %-26s %7.2f ms/frame, cpu %6.2f ms (%d draw calls)\n", "ours (GLES2 batch)", ms,
-              cpu, calls);
-  for (int p = 0; p < 4; ++p) {
-    if (!have[p]) continue;
-    const double w = median(tPeers[p].wall), c = median(tPeers[p].cpu);
-    std::printf("  %-26s %7.2f ms/frame, cpu %6.2f ms   ours is %.2fx faster, %.2fx the cpu\n",
-                names[p], w, c, w / ms, cpu / c);
-  }
   const double fw = median(tFloor.wall), fc = median(tFloor.cpu);
-  std::printf("  %-26s %7.2f ms/frame, cpu %6.2f ms   ours takes %.2fx its wall time\n",
-              "one-thread CPU blend", fw, fc, ms / fw);
+  std::printf(
+      "  %-34s %7.2f ms/frame, cpu %6.2f ms (%d draw calls); %.2fx the floor's wall,"
+      " %.2fx its cpu\n",
+      "ours (GLES2 batch)", ms, cpu, calls, ms / fw, cpu / fc);
+  auto row = [&](const char* name, const Timed& t) {
+    const double w = median(t.wall), c = median(t.cpu);
+    std::printf(
+        "  %-34s %7.2f ms/frame, cpu %6.2f ms; ours is %.2fx faster and takes %.2fx its"
+        " cpu; it takes %.2fx the floor's wall\n",
+        name, w, c, w / ms, cpu / c, w / fw);
+  };
+  double bestSoftware = 0, bestSoftwareCpu = 0;
+  for (int p = 0; p < kSdl; ++p) {
+    if (!have[p]) continue;
+    row(names[p], tPeers[p]);
+    if (p < 3 && (bestSoftware == 0 || median(tPeers[p].wall) < bestSoftware)) {
+      bestSoftware = median(tPeers[p].wall);
+      bestSoftwareCpu = median(tPeers[p].cpu);
+    }
+  }
+  if (!tSfml.wall.empty()) row("SFML vertex array", tSfml);
+  std::printf("  %-34s %7.2f ms/frame, cpu %6.2f ms\n", "one-thread CPU blend (the floor)", fw, fc);
+  if (bestSoftware > 0) {
+    std::printf(
+        "  ours against the floor: %.2fx its wall (aim 1.2x); against SDL2 software at"
+        " its fastest: %.2fx its cpu (aim 1x)\n",
+        ms / fw, cpu / bestSoftwareCpu);
+  }
+  std::fflush(stdout);
   scene.director.reset();
   TextureCache::purge();
   AutoreleasePool::instance().drain();
+}
+
+void runPeer(const Config& cfg, desktop::GLWindow& window, GLRenderer& ours) {
+  for (int count : {10000, 100000}) runPeerOnce(cfg, window, ours, count);
 }
 
 bool parse(int argc, char** argv, Config& cfg) {
@@ -1102,6 +1277,12 @@ bool parse(int argc, char** argv, Config& cfg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef ZENDARA_BENCH_SFML
+  if (argc == 4 && std::strcmp(argv[1], "--sfml-rain") == 0) {
+    setLogQuiet(true);
+    return runSfmlRain(std::atoi(argv[2]), std::atoi(argv[3]));
+  }
+#endif
   Config cfg;
   if (!parse(argc, argv, cfg)) {
     std::fprintf(stderr,

@@ -20,10 +20,11 @@ ZENDARA_WEB_PACKAGES=(
 # The tests on top of both: the test and benchmark libraries, the formatter
 # and clang-tidy, git (the format check lists the tracked files), headless
 # Chromium for the page, an X server without a screen for the window's test,
-# and the Java fixture host (the JDK above).
+# the Java fixture host (the JDK above), and SFML for one of the benchmark's
+# peers only (nothing else uses it; the benchmark builds without it).
 ZENDARA_TEST_PACKAGES=(
   git googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
-  chromium nodejs xvfb
+  chromium nodejs xvfb libsfml-dev
 )
 
 # zendara_install_missing [run] [web] [test]: installs the packages of the
