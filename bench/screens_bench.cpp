@@ -146,6 +146,9 @@ struct Stats {
   std::vector<FrameWork> work;
   std::vector<double> cpu;
   std::vector<bool> firstOfScene;
+  // The whole game: this thread's CPU time of the tap that builds the game
+  // (its pictures decoded and uploaded, its texts laid out), between frames.
+  double setupCpu = 0;
 };
 
 double overdraw(const FrameWork& w) {
@@ -666,7 +669,9 @@ void runIdle(const Config& cfg, desktop::GLWindow& window, GLRenderer& renderer)
 // the win, as the program draws it (through the recorder).
 bool playWholeGame(Screens& sc, Stats& game) {
   sc.frames(game, 60);
+  const double c0 = threadCpuMs();
   if (!sc.tapTag(TopMenu::kTagNormalButton)) return false;
+  game.setupCpu = threadCpuMs() - c0;
   sc.frames(game, 210);  // the countdown
   PlayLayer* g = sc.game();
   if (!g) return false;
@@ -754,6 +759,8 @@ int runWholeGame(const Config& cfg, int w, int hgt) {
       name, game.ms.size(), worstOver, worstCalls, uploadsAfterFirst(game), median(game.cpu),
       *std::max_element(game.cpu.begin(), game.cpu.end()),
       *std::max_element(game.ms.begin(), game.ms.end()));
+  std::printf("%s: the tap that sets the game up, between frames: cpu %.2f ms\n", name,
+              game.setupCpu);
   std::fflush(stdout);
   return 0;
 }
