@@ -17,6 +17,28 @@ constexpr float kPortraitSize = layout::kPortrait.width;
 constexpr int kPanelPriority = -129;
 constexpr int kButtonPriority = -130;
 
+// The roster breaks long names for the centred name plate ("Ōkubo\n Toshimichi");
+// in the panel's left-aligned column the label breaks them where they no longer fit.
+std::string oneLine(const char* name) {
+  std::string out;
+  for (const char* p = name; *p; ++p) {
+    if (*p != '\n') {
+      out += *p;
+      continue;
+    }
+    while (p[1] == ' ') ++p;
+    out += ' ';
+  }
+  return out;
+}
+
+float buttonWidth(float W) {
+  return W * 0.36f;
+}
+float buttonHeight(float W) {
+  return buttonWidth(W) * 0.3f;
+}
+
 }  // namespace
 
 ReviewPanel* ReviewPanel::create(const std::vector<progress::Confusion>& mistakes,
@@ -68,7 +90,19 @@ void ReviewPanel::build() {
   addChild(title, 1);
 
   const float nameFont = layout::fontSize(W, en ? 26.0f : 30.0f);
-  const float face = std::min(W * 0.16f, H * 0.09f);
+  const int rows = std::min(static_cast<int>(pairs_.size()), kMostRows);
+  const bool countsTheRest = static_cast<int>(pairs_.size()) > rows;
+  const float roomyFace = std::min(W * 0.16f, H * 0.09f);
+  const float buttonY =
+      std::max(H * 0.12f, titleY - roomyFace * (2.0f + 1.55f * static_cast<float>(kMostRows)));
+  const float buttonTop = buttonY + buttonHeight(W) * 0.5f;
+  // The faces shrink when the rows, and the line counting the rest, would
+  // reach the buttons: from the title down there are two faces to the first
+  // row's centre, a row step per further row and half a face under the last.
+  const float listBottom = buttonTop + nameFont * (countsTheRest ? 2.6f : 0.5f);
+  const float face =
+      std::min(roomyFace,
+               (titleY - listBottom) / (2.5f + 1.55f * static_cast<float>(std::max(rows - 1, 0))));
   const float rowStep = face * 1.55f;
   if (pairs_.empty()) {
     Label* none = Label::create(en ? reviewtexts::kNoneEn : reviewtexts::kNoneJa, "Helvetica",
@@ -88,7 +122,6 @@ void ReviewPanel::build() {
     touchedHead->setPosition(W * 0.73f, titleY - face * 0.75f);
     addChild(touchedHead, 1);
   }
-  const int rows = std::min(static_cast<int>(pairs_.size()), kMostRows);
   const float firstRowY = titleY - face * 1.5f - face * 0.5f;
   for (int r = 0; r < rows; ++r) {
     const progress::Confusion& c = pairs_[static_cast<size_t>(r)];
@@ -100,8 +133,8 @@ void ReviewPanel::build() {
       portrait->setScale(face / kPortraitSize);
       portrait->setPosition(x - face * 0.9f, y);
       addChild(portrait, 1);
-      Label* name = Label::create(names_ ? names_(persons[side]) : "", "Helvetica", nameFont,
-                                  Size(W * 0.3f, 0), TextAlignment::Left);
+      Label* name = Label::create(oneLine(names_ ? names_(persons[side]) : ""), "Helvetica",
+                                  nameFont, Size(W * 0.3f, 0), TextAlignment::Left);
       name->setColor(Color3B::white());
       name->setAnchorPoint({0.0f, 0.5f});
       name->setPosition(x - face * 0.35f, y);
@@ -112,17 +145,17 @@ void ReviewPanel::build() {
     arrow->setPosition(W * 0.5f, y);
     addChild(arrow, 1);
   }
-  if (static_cast<int>(pairs_.size()) > rows) {
+  if (countsTheRest) {
     char more[96];
     std::snprintf(more, sizeof more, en ? "and %d more" : "ほか %d 件",
                   static_cast<int>(pairs_.size()) - rows);
     Label* rest = Label::create(more, "Helvetica", nameFont);
     rest->setColor(Color3B(200, 200, 200));
-    rest->setPosition(W * 0.5f, firstRowY - rowStep * static_cast<float>(rows) + face * 0.3f);
+    const float lastRowBottom = firstRowY - rowStep * static_cast<float>(rows - 1) - face * 0.5f;
+    rest->setPosition(W * 0.5f, (lastRowBottom + buttonTop) * 0.5f);
     addChild(rest, 1);
   }
 
-  const float buttonY = std::max(H * 0.12f, firstRowY - rowStep * static_cast<float>(kMostRows));
   makeButton(pairs_.empty() ? (en ? reviewtexts::kPractiseEn : reviewtexts::kPractiseJa)
                             : (en ? reviewtexts::kPractiseTheseEn : reviewtexts::kPractiseTheseJa),
              W * 0.3f, buttonY, kTagPractise)
@@ -134,13 +167,19 @@ void ReviewPanel::build() {
 ControlButton* ReviewPanel::makeButton(const char* caption, float x, float y, int tag) {
   const float W = Director::getInstance()->getWinSize().width;
   Label* title = Label::create(caption, "Helvetica", layout::fontSize(W, 40));
+  // A long caption gets a smaller font rather than touching the button's ends.
+  const float room = buttonWidth(W) * 0.86f;
+  if (title->getContentSize().width > room) {
+    title = Label::create(caption, "Helvetica",
+                          layout::fontSize(W, 40) * room / title->getContentSize().width);
+  }
   ControlButton* button = ControlButton::create(title, NineSliceSprite::create("btn052_03.png"));
   button->setBackgroundSpriteForState(NineSliceSprite::create("btn052_03_PUSH.png"),
                                       ControlState::Highlighted);
   button->setTitleColorForState(Color3B::black(), ControlState::Normal);
   button->setTitleColorForState(Color3B::white(), ControlState::Highlighted);
   button->setZoomOnTouchDown(false);
-  button->setPreferredSize(Size(W * 0.36f, W * 0.36f * 0.3f));
+  button->setPreferredSize(Size(buttonWidth(W), buttonHeight(W)));
   button->setPosition(x, y);
   button->setTouchPriority(kButtonPriority);
   addChild(button, 2, tag);

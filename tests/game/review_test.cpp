@@ -8,6 +8,7 @@
 #include "game/PracticeLayer.h"
 #include "game/ReviewPanel.h"
 #include "game_test_support.h"
+#include "tests/support/dialog_queries.h"
 
 namespace {
 
@@ -152,6 +153,74 @@ TEST(GameReviewTest, ManyConfusionsShowTheFirstFiveAndCountTheRest) {
     EXPECT_EQ(portraits, 2 * ReviewPanel::kMostRows);
     EXPECT_EQ(labelsOf(panel).count(english ? "and 2 more" : "ほか 2 件"), 1u);
     EXPECT_EQ(panel->pairs().size(), 7u) << "practice takes them all";
+  }
+}
+
+// The roster's names broken for the centred name plate read as one name in
+// the panel's left-aligned column, with no space starting a line.
+TEST(GameReviewTest, ANameBrokenForTheNamePlateIsOneNameHere) {
+  harness::Harness h(gametest::options());
+  h.runScene(engine::Scene::create());
+  ReviewPanel* panel = ReviewPanel::create(
+      {{3, 11, 1}}, [](int i) { return i == 11 ? "\xC5\x8Ckubo\n Toshimichi" : "Saig\xC5\x8D"; }, 1,
+      0, nullptr, nullptr);
+  ASSERT_NE(panel, nullptr);
+  h.runningScene()->addChild(panel);
+  h.step();
+  const std::set<std::string> labels = labelsOf(panel);
+  EXPECT_EQ(labels.count("\xC5\x8Ckubo Toshimichi"), 1u);
+  EXPECT_EQ(labels.count("Saig\xC5\x8D"), 1u);
+}
+
+// However many rows, nothing of the list lies under the buttons or off the
+// screen: the faces shrink to make room for five rows and the count of the rest.
+TEST(GameReviewTest, TheListStaysClearOfTheButtonsAtEverySize) {
+  struct Case {
+    float w, h;
+    int mistakes;
+  };
+  const Case cases[] = {{540, 960, 7},   {540, 960, 5},   {768, 1024, 7},
+                        {1080, 2400, 7}, {1080, 2160, 6}, {1440, 3200, 5}};
+  for (const Case& c : cases) {
+    for (bool english : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " with " << c.mistakes
+                                        << " mistakes, " << (english ? "en" : "ja"));
+      harness::Harness h(gametest::options(c.w, c.h));
+      h.runScene(engine::Scene::create());
+      std::vector<progress::Confusion> mistakes;
+      for (int i = 0; i < c.mistakes; ++i) mistakes.push_back({10 + i, 40 + i, 1});
+      ReviewPanel* panel = ReviewPanel::create(
+          mistakes, [](int) { return "Name"; }, english ? 1 : 0, 0, nullptr, nullptr);
+      ASSERT_NE(panel, nullptr);
+      h.runningScene()->addChild(panel);
+      h.step();
+      std::vector<engine::Rect> buttons;
+      for (int tag : {ReviewPanel::kTagPractise, ReviewPanel::kTagClose}) {
+        engine::Node* b = panel->getChildByTag(tag);
+        ASSERT_NE(b, nullptr);
+        buttons.push_back(testsupport::windowRect(b));
+        b->walk([&](engine::Node* n) {
+          auto* caption = dynamic_cast<engine::Label*>(n);
+          if (!caption) return;
+          const engine::Rect cr = testsupport::windowRect(caption);
+          EXPECT_LT(cr.size.width, buttons.back().size.width * 0.9f)
+              << "\"" << caption->getString() << "\" runs to the button's ends";
+        });
+      }
+      int listed = 0;
+      for (engine::Node* n : panel->getChildren()) {
+        if (n->getTag() == ReviewPanel::kTagPractise || n->getTag() == ReviewPanel::kTagClose)
+          continue;
+        if (dynamic_cast<engine::LayerColor*>(n)) continue;  // the veil
+        const engine::Rect r = testsupport::windowRect(n);
+        ++listed;
+        EXPECT_GE(r.minY(), 0.f) << "below the screen: a node at y " << r.midY();
+        for (const engine::Rect& b : buttons)
+          EXPECT_FALSE(r.intersects(b))
+              << "a node at y " << r.midY() << " lies under a button at y " << b.midY();
+      }
+      EXPECT_GT(listed, 4 * ReviewPanel::kMostRows) << "the rows were not built";
+    }
   }
 }
 

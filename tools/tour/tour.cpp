@@ -289,10 +289,12 @@ struct Tour {
   }
 
   // A face that is neither found nor the target: touching it costs 5 s.
-  Node* wrongFace(PlayLayer* g) {
+  // The first face on the board that is not the one asked for, or the nth after it.
+  Node* wrongFace(PlayLayer* g, int nth = 0) {
     const auto& order = g->getAnswerOrder();
     for (int k = g->getAnsweredCount() + 1; k < static_cast<int>(order.size()); ++k) {
-      if (Node* n = h.findByTag(g->getBoardPerson(order[k]))) return n;
+      Node* n = h.findByTag(g->getBoardPerson(order[k]));
+      if (n && nth-- == 0) return n;
     }
     return nullptr;
   }
@@ -467,6 +469,21 @@ void reviewAndPractise(Tour& t) {
   h.step(2);
 }
 
+// The review of a game lost on penalties: five rows and the count of the rest.
+void reviewManyMistakes(Tour& t) {
+  if (!t.tapTag(PlayLayer::kTagReview, "review button after the loss")) return;
+  t.h.step(2);
+  t.shot("08c_review_many_mistakes");
+  auto panels = t.h.findAll<ReviewPanel>();
+  Node* close = panels.empty() ? nullptr : panels.front()->getChildByTag(ReviewPanel::kTagClose);
+  if (!close) {
+    t.failures.push_back(t.prefix + "no close button on the review panel");
+    return;
+  }
+  t.h.tapNode(close);
+  t.h.step(2);
+}
+
 // An Expert game lost on penalties.
 void loseExpertGame(Tour& t) {
   harness::Harness& h = t.h;
@@ -475,7 +492,8 @@ void loseExpertGame(Tour& t) {
     t.shot("07_expert_board_riddle");
     if (PlayLayer* g = t.game()) {
       for (int i = 0; i < 60 && g->getGameTime() < g->getTimeLimit() + 1; ++i) {
-        Node* wrong = t.wrongFace(g);
+        // Seven faces in turn, so that the review has more pairs than rows.
+        Node* wrong = t.wrongFace(g, i % 7);
         if (!wrong) break;
         h.tapNode(wrong);
         h.step();
@@ -483,6 +501,7 @@ void loseExpertGame(Tour& t) {
       if (t.playToTheEnd(g)) {
         h.advance(26.f);
         t.shot("08_lose_captions_rain");
+        reviewManyMistakes(t);
       }
       t.tapTag(PlayLayer::kTagStop, "stop button");
       h.step();
