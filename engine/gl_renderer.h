@@ -254,9 +254,12 @@ class GLRenderer : public RenderContext {
   // Draws quads [q0, q1) of the batch in one call, blended unless opaque.
   void drawRun(int q0, int q1, bool opaque);
   // Whether opaque quads [q0, q1) of a blended batch cover enough of the
-  // frame (1 / kOpaqueRunShare) to be drawn apart without blending.
+  // frame (1 / kOpaqueRunShare) to be drawn apart without blending. An
+  // eighth of a phone's frame is tens of thousands of pixels not blended,
+  // well worth one more call; the board's faces and a game's large opaque
+  // pictures pass it, a button's icon or a list row's portrait does not.
   bool worthACallOfItsOwn(int q0, int q1) const;
-  static constexpr int kOpaqueRunShare = 4;
+  static constexpr int kOpaqueRunShare = 8;
   void drawScreenQuads(const std::vector<Vertex>& quads);
   bool readPixels(unsigned framebuffer, int width, int height, Image& out);
   // Lean drawing: opaque runs without blending, plain shaders, point sprites.

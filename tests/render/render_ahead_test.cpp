@@ -61,10 +61,11 @@ TEST_F(OffscreenTest, ALargeOpaqueStretchOfAnAtlasRunDrawsUnblendedAndTheRestInO
     int calls;
     bool unblendedWalls;
   };
-  // Four walls of 40 x 40 at scale s cover 6400 s^2 of 153,600 pixels.
+  // Four walls of 40 x 40 at scale s cover 6400 s^2 of 153,600 pixels: an
+  // eighth of the frame is s = 1.732.
   const Case cases[] = {
-      {"walls over a quarter of the frame: a call of their own", 3.2f, 3, true},
-      {"walls under a quarter: one blended call", 2.2f, 1, false},
+      {"walls over an eighth of the frame: a call of their own", 1.8f, 3, true},
+      {"walls under an eighth: one blended call", 1.65f, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
