@@ -114,12 +114,17 @@ void ReviewPanel::build() {
     Label* askedHead =
         Label::create(en ? reviewtexts::kAskedEn : reviewtexts::kAskedJa, "Helvetica", nameFont);
     askedHead->setColor(Color3B(200, 200, 200));
-    askedHead->setPosition(W * 0.27f, titleY - face * 0.75f);
+    // Under the title even when the faces have shrunk.
+    const float headY = std::min(
+        titleY - face * 0.75f,
+        titleY - (title->getContentSize().height + askedHead->getContentSize().height) * 0.5f -
+            nameFont * 0.1f);
+    askedHead->setPosition(W * 0.27f, headY);
     addChild(askedHead, 1);
     Label* touchedHead = Label::create(en ? reviewtexts::kTouchedEn : reviewtexts::kTouchedJa,
                                        "Helvetica", nameFont);
     touchedHead->setColor(Color3B(200, 200, 200));
-    touchedHead->setPosition(W * 0.73f, titleY - face * 0.75f);
+    touchedHead->setPosition(W * 0.73f, headY);
     addChild(touchedHead, 1);
   }
   const float firstRowY = titleY - face * 1.5f - face * 0.5f;
@@ -127,23 +132,31 @@ void ReviewPanel::build() {
     const progress::Confusion& c = pairs_[static_cast<size_t>(r)];
     const float y = firstRowY - rowStep * static_cast<float>(r);
     const int persons[2] = {c.asked, c.touched};
+    // The arrow stands just before the touched face, and the asked name's
+    // column ends before the arrow, so that a long name breaks instead.
+    Label* arrow = Label::create("→", "Helvetica", layout::fontSize(W, 40));
+    arrow->setColor(Color3B(255, 120, 120));
+    arrow->setAnchorPoint({1.0f, 0.5f});
+    const float touchedFaceLeft = W * 0.73f - face * 1.4f;
+    arrow->setPosition(touchedFaceLeft - face * 0.08f, y);
+    addChild(arrow, 1);
+    const float arrowLeft = touchedFaceLeft - face * 0.08f - arrow->getContentSize().width;
     for (int side = 0; side < 2; ++side) {
       const float x = side == 0 ? W * 0.27f : W * 0.73f;
       Sprite* portrait = Sprite::create(roster::portraitFile(persons[side] + 1));
       portrait->setScale(face / kPortraitSize);
       portrait->setPosition(x - face * 0.9f, y);
       addChild(portrait, 1);
+      const float left = x - face * 0.35f;
+      const float width =
+          side == 0 ? std::min(W * 0.3f, arrowLeft - face * 0.05f - left) : W * 0.3f;
       Label* name = Label::create(oneLine(names_ ? names_(persons[side]) : ""), "Helvetica",
-                                  nameFont, Size(W * 0.3f, 0), TextAlignment::Left);
+                                  nameFont, Size(width, 0), TextAlignment::Left);
       name->setColor(Color3B::white());
       name->setAnchorPoint({0.0f, 0.5f});
-      name->setPosition(x - face * 0.35f, y);
+      name->setPosition(left, y);
       addChild(name, 1);
     }
-    Label* arrow = Label::create("→", "Helvetica", layout::fontSize(W, 40));
-    arrow->setColor(Color3B(255, 120, 120));
-    arrow->setPosition(W * 0.5f, y);
-    addChild(arrow, 1);
   }
   if (countsTheRest) {
     char more[96];

@@ -207,19 +207,24 @@ TEST(GameReviewTest, TheListStaysClearOfTheButtonsAtEverySize) {
               << "\"" << caption->getString() << "\" runs to the button's ends";
         });
       }
-      int listed = 0;
+      std::vector<engine::Rect> listed;
       for (engine::Node* n : panel->getChildren()) {
         if (n->getTag() == ReviewPanel::kTagPractise || n->getTag() == ReviewPanel::kTagClose)
           continue;
         if (dynamic_cast<engine::LayerColor*>(n)) continue;  // the veil
         const engine::Rect r = testsupport::windowRect(n);
-        ++listed;
         EXPECT_GE(r.minY(), 0.f) << "below the screen: a node at y " << r.midY();
+        EXPECT_LE(r.maxX(), c.w) << "past the right edge: a node at y " << r.midY();
         for (const engine::Rect& b : buttons)
           EXPECT_FALSE(r.intersects(b))
               << "a node at y " << r.midY() << " lies under a button at y " << b.midY();
+        // Faces, names, arrows and the count keep apart from each other.
+        for (const engine::Rect& o : listed)
+          EXPECT_FALSE(r.intersects(o)) << "a node at x " << r.midX() << ", y " << r.midY()
+                                        << " overlaps one at x " << o.midX() << ", y " << o.midY();
+        listed.push_back(r);
       }
-      EXPECT_GT(listed, 4 * ReviewPanel::kMostRows) << "the rows were not built";
+      EXPECT_GT(listed.size(), 4u * ReviewPanel::kMostRows) << "the rows were not built";
     }
   }
 }
