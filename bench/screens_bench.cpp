@@ -99,12 +99,21 @@ double nowMs() {
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+double cpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // This thread's CPU time: the game's own work and the driver's on this
 // thread, not the rasteriser's threads.
 double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  return cpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// A premultiplied channel as straight colour, for the peers that blend so.
+unsigned char straightChannel(unsigned c, unsigned a) {
+  return static_cast<unsigned char>(a ? std::min(255u, (c * 255u + a / 2) / a) : 0u);
 }
 
 // The process's peak resident memory since the last reset, in MiB.
@@ -922,12 +931,10 @@ struct SdlPeer {
         for (int k = 0; k < 4; ++k) {
           const Vertex& v = run.vertices[q + order[k]];
           const unsigned a = v.a;
-          auto straight = [a](unsigned c) {
-            return static_cast<Uint8>(a ? std::min(255u, (c * 255u + a / 2) / a) : 0u);
-          };
           SDL_Vertex s;
           s.position = {v.x, kHeight - v.y};
-          s.color = {straight(v.r), straight(v.g), straight(v.b), static_cast<Uint8>(a)};
+          s.color = {straightChannel(v.r, a), straightChannel(v.g, a), straightChannel(v.b, a),
+                     static_cast<Uint8>(a)};
           s.tex_coord = {v.u, v.v};
           vertices.push_back(s);
         }
@@ -951,10 +958,8 @@ struct SdlPeer {
         const Vertex& lo = run.vertices[q];
         const Vertex& hi = run.vertices[q + 2];
         const unsigned a = lo.a;
-        auto straight = [a](unsigned c) {
-          return static_cast<Uint8>(a ? std::min(255u, (c * 255u + a / 2) / a) : 0u);
-        };
-        SDL_SetTextureColorMod(drop, straight(lo.r), straight(lo.g), straight(lo.b));
+        SDL_SetTextureColorMod(drop, straightChannel(lo.r, a), straightChannel(lo.g, a),
+                               straightChannel(lo.b, a));
         SDL_SetTextureAlphaMod(drop, static_cast<Uint8>(a));
         const SDL_FRect to{lo.x, kHeight - hi.y, hi.x - lo.x, hi.y - lo.y};
         SDL_RenderCopyF(renderer, drop, nullptr, &to);
@@ -998,13 +1003,10 @@ struct SfmlPeer {
       if (run.vertices.size() <= 4) continue;
       for (const Vertex& v : run.vertices) {
         const unsigned a = v.a;
-        auto straight = [a](unsigned c) {
-          return static_cast<sf::Uint8>(a ? std::min(255u, (c * 255u + a / 2) / a) : 0u);
-        };
-        drops.append(sf::Vertex(
-            sf::Vector2f(v.x, kHeight - v.y),
-            sf::Color(straight(v.r), straight(v.g), straight(v.b), static_cast<sf::Uint8>(a)),
-            sf::Vector2f(v.u * dropSide, v.v * dropSide)));
+        drops.append(sf::Vertex(sf::Vector2f(v.x, kHeight - v.y),
+                                sf::Color(straightChannel(v.r, a), straightChannel(v.g, a),
+                                          straightChannel(v.b, a), static_cast<sf::Uint8>(a)),
+                                sf::Vector2f(v.u * dropSide, v.v * dropSide)));
       }
     }
     target.setActive(true);
@@ -1064,9 +1066,7 @@ struct CpuBlend {
 };
 
 double processCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // Wall and CPU (across every thread) milliseconds of each frame.

@@ -204,10 +204,8 @@ void FrameRecorder::reloadResources() {
   underlayEnd_ = 0;
 }
 
-// The pile is filled as the renderer fills piles, and recorded here.
-void FrameRecorder::drawPile(PileFill& fill, Texture* texture, const PileView& pile, float opacity,
-                             bool additive, const AffineTransform& nodeToWorld) {
-  fill.draw(*this, target_.pileFillOptions(), texture, pile, opacity, additive, nodeToWorld);
+PileFillOptions FrameRecorder::pileFillOptions() const {
+  return target_.pileFillOptions();
 }
 
 FrameWork FrameRecorder::lastFrameWork() const {

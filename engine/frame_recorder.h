@@ -66,8 +66,8 @@ class FrameRecorder : public RenderContext {
   void reloadResources() override;
   int lastFrameDrawCalls() const override;
   FrameWork lastFrameWork() const override;
-  void drawPile(PileFill& fill, Texture* texture, const PileView& pile, float opacity,
-                bool additive, const AffineTransform& nodeToWorld) override;
+  // Piles are filled as the renderer fills them, and recorded here.
+  PileFillOptions pileFillOptions() const override;
 
  private:
   // The change found, the regions to redraw and whether the underlay serves.

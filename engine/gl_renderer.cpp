@@ -36,8 +36,8 @@ void setTextureParameters(GLint filter) {
 
 }  // namespace
 
-GLRenderer::GLRenderer(const GLRendererOptions& options) : options_(options) {
-  batch_ = GLBatch(options.batching);
+GLRenderer::GLRenderer(const GLRendererOptions& options)
+    : options_(options), batch_(options.batching) {
   offscreen_ = options.offscreen;
   keptScreen_ = options.keptScreen;
   shortcuts_ = options.fillShortcuts;
@@ -218,11 +218,6 @@ PileFillOptions GLRenderer::pileFillOptions() const {
   PileFillOptions o = piles_;
   if (software_) SoftwareFill::adjust(*this, o);
   return o;
-}
-
-void GLRenderer::drawPile(PileFill& fill, Texture* texture, const PileView& pile, float opacity,
-                          bool additive, const AffineTransform& nodeToWorld) {
-  fill.draw(*this, pileFillOptions(), texture, pile, opacity, additive, nodeToWorld);
 }
 
 bool GLRenderer::holdsKeptFrame(int width, int height) const {

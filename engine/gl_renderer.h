@@ -86,7 +86,7 @@ class GLRenderer : public RenderContext {
   bool hasPointSprites() const { return pointSprites_; }
   int subsetGroups() const { return subsetGroups_; }
   // How piles drawn into this renderer (or a recorder in front of it) are filled.
-  PileFillOptions pileFillOptions() const;
+  PileFillOptions pileFillOptions() const override;
   // What was chosen for this GL when it first started.
   const FillStrategy& fillStrategy() const { return fill_; }
   static constexpr int kDefaultSubsetGroups = FillStrategy::kSoftwareSubsetGroups;
@@ -173,8 +173,6 @@ class GLRenderer : public RenderContext {
   void drawQuads(Texture* texture, const Vertex* quads, int quadCount, BlendMode blend) override;
   bool beginReducedPass(const Rect& area, int divisor, float gain) override;
   void endReducedPass(BlendMode blend) override;
-  void drawPile(PileFill& fill, Texture* texture, const PileView& pile, float opacity,
-                bool additive, const AffineTransform& nodeToWorld) override;
   void pushScissor(const Rect& windowRect) override;
   void popScissor() override;
   void endFrame() override;

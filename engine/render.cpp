@@ -6,7 +6,11 @@ namespace engine {
 
 void RenderContext::drawPile(PileFill& fill, Texture* texture, const PileView& pile, float opacity,
                              bool additive, const AffineTransform& nodeToWorld) {
-  fill.draw(*this, PileFillOptions(), texture, pile, opacity, additive, nodeToWorld);
+  fill.draw(*this, pileFillOptions(), texture, pile, opacity, additive, nodeToWorld);
+}
+
+PileFillOptions RenderContext::pileFillOptions() const {
+  return PileFillOptions();
 }
 
 void makeQuad(Vertex out[4], const AffineTransform& world, const Rect& local, float u0, float v0,

@@ -61,10 +61,12 @@ class RenderContext {
     return false;
   }
   virtual void endReducedPass(BlendMode /*blend*/) {}
-  // A pile of sprites (particles), filled by `fill` the way this context
-  // draws piles best (by default, the general way), into this context.
-  virtual void drawPile(PileFill& fill, Texture* texture, const PileView& pile, float opacity,
-                        bool additive, const AffineTransform& nodeToWorld);
+  // A pile of sprites (particles), filled by `fill` with this context's
+  // pile options, into this context.
+  void drawPile(PileFill& fill, Texture* texture, const PileView& pile, float opacity,
+                bool additive, const AffineTransform& nodeToWorld);
+  // How this context fills piles best (by default, the general way).
+  virtual PileFillOptions pileFillOptions() const;
   // Clip to a window rectangle, intersected with the enclosing one.
   virtual void pushScissor(const Rect& windowRect) = 0;
   virtual void popScissor() = 0;
