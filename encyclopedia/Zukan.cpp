@@ -961,10 +961,6 @@ void Zukan::DspInfo() {
   MakePopupInfo();
 }
 
-std::string Zukan::PopupText() const {
-  return share::statusPopupText(langFlag_ == 1, rank_, unlockedCount_, bestNormal_, bestExpert_);
-}
-
 status::Figures Zukan::StatusFigures() const {
   return {langFlag_ == 1, rank_, unlockedCount_, bestNormal_, bestExpert_};
 }

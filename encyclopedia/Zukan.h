@@ -135,8 +135,6 @@ class Zukan : public engine::Layer {
   void BestScoreOKCallback(engine::Node* sender);
   void GoTweete2(engine::Node* sender);
   void GoFacebook2(engine::Node* sender);
-  // The popup's text for the current language, rank, count and times.
-  std::string PopupText() const;
   status::Figures StatusFigures() const;
 
   // Look-ups on the sorted tables by person number.

@@ -373,12 +373,9 @@ void PlayLayer::prepareAhead() {
     font::layout(rosterName(person - 1), nameFontSize_, 0.f, TextAlignment::Center);
   }
   font::layout("0123456789. ", timeFontSize_, 0.f, TextAlignment::Center);
-  font::layout(langFlag_ == 1
-                   ? format("Penalty %1.0fsec", static_cast<double>(kPenaltySeconds))
-                   : format("ペナルティー %1.0f秒", static_cast<double>(kPenaltySeconds)),
-               penaltyFontSize_, 0.f, TextAlignment::Center);
-  font::layout(langFlag_ == 1 ? "Review" : "ふりかえり", layout::fontSize(winW_, 40), 0.f,
-               TextAlignment::Center);
+  font::layout(PenaltyText(), penaltyFontSize_, 0.f, TextAlignment::Center);
+  font::layout(langFlag_ == 1 ? gametexts::kReviewEn : gametexts::kReviewJa,
+               layout::fontSize(winW_, 40), 0.f, TextAlignment::Center);
   if (!deal_.answerOrder.empty()) {
     const int last = deal_.person[deal_.answerOrder.back()];
     font::layout(rosterExplain(last - 1), descFontSize_, winW_ * layout::kDescriptionWidth,
@@ -776,11 +773,14 @@ void PlayLayer::AddPenalty(int answerPos, EnemySprite* face) {
   playEffect("button56.mp3");
 }
 
-void PlayLayer::MAKE_PENA_LBL() {
+std::string PlayLayer::PenaltyText() const {
   const double seconds = kPenaltySeconds;
-  Label* label = Label::create(langFlag_ == 1 ? format("Penalty %1.0fsec", seconds)
-                                              : format("ペナルティー %1.0f秒", seconds),
-                               "", penaltyFontSize_);
+  return langFlag_ == 1 ? format("Penalty %1.0fsec", seconds)
+                        : format("ペナルティー %1.0f秒", seconds);
+}
+
+void PlayLayer::MAKE_PENA_LBL() {
+  Label* label = Label::create(PenaltyText(), "", penaltyFontSize_);
   label->setColor(Color3B(255, 0, 0));
   label->setPosition(winW_ * kPenaltyX, winH_ * kPenaltyY);
   addChild(label, kZPenaltyLabel);

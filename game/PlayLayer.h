@@ -142,6 +142,8 @@ class PlayLayer : public engine::Layer {
   void recordKnowledge();
   void MakeReviewButton();
   void PlayBtnSound();
+  // The penalty label's words, "Penalty 5sec" or its Japanese.
+  std::string PenaltyText() const;
   void SoundTitleStart();
   void playEffect(const char* file);
   void leaveScene();

@@ -10,6 +10,7 @@
 #include "game/EnemySprite.h"
 #include "layout/Pictures.h"
 #include "layout/Screen.h"
+#include "pieces/Sounds.h"
 #include "roster/Portrait.h"
 #include "screens/SaveNotice.h"
 
@@ -378,9 +379,7 @@ void PracticeLayer::keyBackClicked() {
 }
 
 void PracticeLayer::PlayBtnSound() {
-  if (soundFlag_ != 1) return;
-  AudioEngine::getInstance()->preloadEffect("bt1.mp3");
-  AudioEngine::getInstance()->playEffect("bt1.mp3");
+  pieces::playClick(soundFlag_);
 }
 
 void PracticeLayer::playEffect(const char* file) {

@@ -6,6 +6,7 @@
 
 #include "layout/Pictures.h"
 #include "layout/Screen.h"
+#include "pieces/Sounds.h"
 #include "roster/Portrait.h"
 
 using namespace engine;
@@ -222,7 +223,5 @@ void ReviewPanel::keyBackClicked() {
 }
 
 void ReviewPanel::PlayBtnSound() {
-  if (soundFlag_ != 1) return;
-  AudioEngine::getInstance()->preloadEffect("bt1.mp3");
-  AudioEngine::getInstance()->playEffect("bt1.mp3");
+  pieces::playClick(soundFlag_);
 }

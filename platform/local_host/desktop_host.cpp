@@ -15,9 +15,8 @@ std::string NoticeTexts::opening(bool english) {
   return english ? "Opening in your browser" : "ブラウザで開いています";
 }
 
-std::string NoticeTexts::cannotOpen(bool english) {
-  return english ? "Your browser could not be opened.\nThe address is on the clipboard:"
-                 : "ブラウザを開けませんでした。\nアドレスをコピーしました：";
+std::string NoticeTexts::addressCopied(bool english) {
+  return english ? "The address is on the clipboard:" : "アドレスをコピーしました：";
 }
 
 std::string NoticeTexts::copied(bool english) {
@@ -88,8 +87,7 @@ void DesktopHost::openPage(const std::string& url, bool copied) {
       if (!system_.setClipboard(url)) {
         engine::logWarn("desktop: could not copy %s to the clipboard", url.c_str());
       }
-      text = system_.notOpenedNotice(english()) + "\n" +
-             (english() ? "The address is on the clipboard:" : "アドレスをコピーしました：");
+      text = system_.notOpenedNotice(english()) + "\n" + NoticeTexts::addressCopied(english());
       address = url;
     }
   }

@@ -29,7 +29,7 @@ class System {
 // The texts of the notices, by language flag (0 Japanese, 1 English).
 struct NoticeTexts {
   static std::string opening(bool english);
-  static std::string cannotOpen(bool english);  // the address follows it
+  static std::string addressCopied(bool english);  // the address follows it
   static std::string copied(bool english);
   // The page's: its links open in a new tab of the browser it runs in.
   static std::string openingTab(bool english);
