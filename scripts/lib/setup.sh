@@ -26,8 +26,12 @@ ZENDARA_TEST_PACKAGES=(
   git googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
   chromium nodejs xvfb libsfml-dev
 )
+# The fuzz targets: clang with its libFuzzer runtime.
+ZENDARA_FUZZ_PACKAGES=(
+  clang libclang-rt-14-dev
+)
 
-# zendara_install_missing [run] [web] [test]: installs the packages of the
+# zendara_install_missing [run] [web] [test] [fuzz]: installs the packages of the
 # lists named (run alone when none is) that are not installed yet.
 zendara_install_missing() {
   local wanted=() list
@@ -37,6 +41,7 @@ zendara_install_missing() {
       run) wanted+=("${ZENDARA_RUN_PACKAGES[@]}") ;;
       web) wanted+=("${ZENDARA_WEB_PACKAGES[@]}") ;;
       test) wanted+=("${ZENDARA_TEST_PACKAGES[@]}") ;;
+      fuzz) wanted+=("${ZENDARA_FUZZ_PACKAGES[@]}") ;;
       *) echo "zendara_install_missing: unknown list $list" >&2; return 2 ;;
     esac
   done
